@@ -1,0 +1,161 @@
+#include "frmGlintor.h"
+
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+namespace {
+
+using forms::testing::BoxIcon;
+using forms::testing::Driver;
+using forms::testing::Key;
+using forms::testing::runProgram;
+using Glintor::frmGlintor;
+
+// The crane as stored: an uncompressed 8-bit bitmap, rows bottom-up, padded to four bytes.
+struct Bitmap {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t at(std::size_t offset, int size) const {
+        std::uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[offset + i];
+        return value;
+    }
+    int width() const { return static_cast<int>(at(18, 4)); }
+    int height() const { return static_cast<int>(at(22, 4)); }
+    int index(int x, int y) const {
+        const std::size_t row = (width() + 3) / 4 * 4;
+        return bytes[at(10, 4) + (height() - 1 - y) * row + x];
+    }
+    forms::Color color(int x, int y) const {
+        const std::size_t entry = 54 + 4 * index(x, y);
+        return static_cast<forms::Color>(bytes[entry + 2] | bytes[entry + 1] << 8 | bytes[entry] << 16);
+    }
+};
+
+Bitmap crane() {
+    std::ifstream file(CRANE_BMP, std::ios::binary);
+    return Bitmap{std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {})};
+}
+
+TEST(Glintor, CraneBitmapIsStoredAsTheFormatDemands) {
+    const Bitmap bitmap = crane();
+    ASSERT_EQ(bitmap.bytes.size(), 13062u);
+    EXPECT_EQ(bitmap.width(), 109);
+    EXPECT_EQ(bitmap.height(), 107);
+    EXPECT_EQ(bitmap.at(28, 2), 8u); // bits per pixel
+    EXPECT_EQ(bitmap.at(30, 4), 0u); // no compression
+    EXPECT_EQ(bitmap.at(10, 4), 54u + 256 * 4);
+    std::set<int> used;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) used.insert(bitmap.index(x, y));
+    EXPECT_EQ(used.size(), 5u);
+}
+
+TEST(Glintor, ClickOnThePictureShowsTheMessageEveryTime) {
+    runProgram(Glintor::program, [](Driver& d) {
+        auto& form = d.form<frmGlintor>();
+        for (int time = 0; time < 2; ++time) {
+            d.click(form.Image1);
+            auto box = d.box();
+            EXPECT_EQ(box.text, "You clicked the bird");
+            EXPECT_EQ(box.title, "Glintor");
+            EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+            EXPECT_EQ(box.icon, BoxIcon::None);
+            box.press("OK");
+            EXPECT_FALSE(d.boxOpen());
+        }
+        EXPECT_FALSE(d.ended());
+    });
+}
+
+TEST(Glintor, ClicksAtTheFramesCornersCountAsThePicture) {
+    runProgram(Glintor::program, [](Driver& d) {
+        auto& form = d.form<frmGlintor>();
+        // The top left and bottom right pixels of the control, border included.
+        for (auto [x, y] : {std::pair{0.0f, 0.0f}, std::pair{1680.0f, 1650.0f}}) {
+            d.click(form.Image1, x, y);
+            d.box().press("OK");
+        }
+    });
+}
+
+TEST(Glintor, WhileTheMessageIsOpenTheWindowTakesNoInput) {
+    const int status = runProgram(Glintor::program, [](Driver& d) {
+        auto& form = d.form<frmGlintor>();
+        d.click(form.Image1);
+        auto box = d.box();
+        d.click(form.cmdExit);
+        EXPECT_FALSE(d.ended());
+        box.press("OK");
+        EXPECT_FALSE(d.ended());
+        d.click(form.cmdExit);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST(Glintor, ClickBesideThePictureShowsNothing) {
+    runProgram(Glintor::program, [](Driver& d) {
+        auto& form = d.form<frmGlintor>();
+        for (auto [x, y] : {std::pair{300.0f, 300.0f}, std::pair{2700.0f, 1000.0f}, std::pair{945.0f, 480.0f}}) {
+            d.click(form, x, y);
+            EXPECT_FALSE(d.boxOpen()) << "after a click at " << x << ", " << y;
+        }
+        EXPECT_FALSE(d.ended());
+    });
+}
+
+struct Ending {
+    const char* name;
+    void (*act)(Driver&, frmGlintor&);
+};
+
+class GlintorEnds : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(GlintorEnds, WithExitStatusZero) {
+    const int status = runProgram(Glintor::program, [](Driver& d) {
+        auto& form = d.form<frmGlintor>();
+        EXPECT_EQ(d.focused(), "cmdExit");
+        GetParam().act(d, form);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glintor, GlintorEnds,
+    ::testing::Values(Ending{"SpaceOnTheFocusedExit", [](Driver& d, frmGlintor&) { d.key(Key::Space); }},
+                      Ending{"AltX", [](Driver& d, frmGlintor&) { d.accessKey('x'); }},
+                      Ending{"ExitClicked", [](Driver& d, frmGlintor& f) { d.click(f.cmdExit); }},
+                      Ending{"CloseBox", [](Driver& d, frmGlintor& f) { d.closeBox(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Glintor, WindowShowsTheCraneUnscaledInsideItsBorder) {
+    runProgram(Glintor::program, [](Driver& d) {
+        auto& form = d.form<frmGlintor>();
+        EXPECT_EQ(d.get(form.ScaleWidth), 3765);
+        EXPECT_EQ(d.get(form.ScaleHeight), 3105);
+        EXPECT_EQ(d.get(form.Image1.Width), 1695);
+        EXPECT_EQ(d.get(form.Image1.Height), 1665);
+        const auto shot = d.render(form);
+        const Bitmap bitmap = crane();
+        // Image1 stands at (64, 32) pixels; the crane starts inside the two-pixel border.
+        int differing = 0;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                if (shot.pixel(66 + x, 34 + y) != bitmap.color(x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(shot.pixel(64, 32), 0x00808080); // the border's outer edge
+        EXPECT_EQ(shot.pixel(65, 33), 0x00000000); // and its inner edge
+        EXPECT_EQ(shot.pixel(64 + 112, 32 + 110), 0x00FFFFFF);
+        EXPECT_EQ(shot.pixel(20, 20), 0x00FFFFFF); // the white form
+    });
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// What every control shares: its name, its place on the form in twips, and the container it sits in.
+
+#include <forms/property.h>
+
+#include <cstdint>
+#include <string>
+
+namespace forms {
+
+class Form;
+
+namespace detail {
+class ControlCore;
+class ContainerCore;
+} // namespace detail
+
+// Colours of the runtime's own controls when a layout sets none.
+inline constexpr Color DefaultBackColor = 0x00F0F0F0;
+inline constexpr Color DefaultForeColor = 0x00000000;
+
+// A font as a layout names it; an empty Name means the font of the container.
+struct Font {
+    std::string Name{};
+    double Size = 8.25;
+    bool Bold = false;
+    bool Italic = false;
+};
+
+// Anything that holds controls: a form, a frame or a picture box. Option buttons that share a
+// container form one group.
+class Container {
+public:
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    Form& form() const { return *form_; }
+    detail::ContainerCore& containerCore() const { return *containerCore_; }
+
+protected:
+    Container() = default;
+    ~Container() = default;
+    void attachContainer(Form& form, detail::ContainerCore& core) {
+        form_ = &form;
+        containerCore_ = &core;
+    }
+
+private:
+    Form* form_ = nullptr;
+    detail::ContainerCore* containerCore_ = nullptr;
+};
+
+// A named member of a form: a control with or without a window of its own (a timer, a menu item).
+class Component {
+public:
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    const std::string Name;
+    Form& form() const { return *form_; }
+
+protected:
+    // Joins the form's list of controls, in the order the form stores them.
+    Component(Form& form, std::string name);
+
+private:
+    Form* form_;
+};
+
+// A control with a place on its container: position and size in twips, shown or hidden, enabled.
+class Control : public Component {
+public:
+    ~Control() override;
+
+    Property<float> Left;
+    Property<float> Top;
+    Property<float> Width;
+    Property<float> Height;
+    Property<bool> Visible;
+    Property<bool> Enabled;
+    const int TabIndex;
+
+    detail::ControlCore& core() const { return *core_; }
+
+protected:
+    Control(Container& parent, const std::string& name, int tabIndex, detail::ControlCore* core);
+
+private:
+    detail::ControlCore* core_;
+};
+
+} // namespace forms

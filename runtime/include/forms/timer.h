@@ -1,0 +1,38 @@
+#pragma once
+// A timer: raises Timer every Interval milliseconds while Enabled and Interval > 0, between
+// events on the one user-interface thread, never inside a running handler.
+
+#include <forms/control.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace forms {
+
+namespace detail {
+class TimerCore;
+}
+
+// Named for what it is, since its event takes the plain name Timer.
+class TimerControl : public Component {
+public:
+    struct Layout {
+        std::string Name;
+        std::int32_t Interval = 0;
+        bool Enabled = true;
+    };
+    TimerControl(Container& parent, const Layout& layout);
+    ~TimerControl() override;
+
+    Property<std::int32_t> Interval;
+    Property<bool> Enabled;
+    Event<> Timer;
+
+    detail::TimerCore& core() const { return *core_; }
+
+private:
+    std::unique_ptr<detail::TimerCore> core_;
+};
+
+} // namespace forms

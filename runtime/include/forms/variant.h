@@ -1,0 +1,134 @@
+#pragma once
+
+// The dynamically typed value that handlers compute with, and the error that the runtime reports.
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace forms {
+
+// A run-time error with its number, so that the report for unhandled errors can name it.
+class Error : public std::runtime_error {
+public:
+    Error(int number, const std::string& description);
+    int number() const;
+
+    static Error invalidArgument();  // 5
+    static Error overflow();         // 6
+    static Error divisionByZero();   // 11
+    static Error typeMismatch();     // 13
+
+private:
+    int number_;
+};
+
+// 0x00BBGGRR: red in the low byte.
+using Color = std::int32_t;
+
+// What the runtime's properties look like from here: a value type and a getter.
+template <class P>
+concept PropertyValue = requires(const P& p) {
+    typename P::value_type;
+    { p.get() } -> std::convertible_to<typename P::value_type>;
+};
+
+// Whole numbers that make a variant; characters are left out so that 'x' cannot slip in as a number.
+template <class T>
+concept WholeNumber = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
+                      !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
+                      !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+
+class Variant {
+public:
+    // The order is the order of the alternatives below.
+    enum class Type { Empty, Integer, Long, Single, Double, Text };
+
+    Variant() = default;
+
+    // Types of up to 32 bits start as Integer, wider ones as Long; a value that does not fit
+    // moves on to Long, then Double.
+    template <WholeNumber T>
+    Variant(T number) {
+        if (sizeof(T) <= sizeof(std::int32_t) && std::in_range<std::int16_t>(number)) {
+            value_ = static_cast<std::int16_t>(number);
+        } else if (std::in_range<std::int32_t>(number)) {
+            value_ = static_cast<std::int32_t>(number);
+        } else {
+            value_ = static_cast<double>(number);
+        }
+    }
+    // Truth values are -1 and 0. A template, so that pointers do not turn into truth values.
+    template <std::same_as<bool> B>
+    Variant(B truth) : value_(static_cast<std::int16_t>(truth ? -1 : 0)) {}
+    Variant(float number);   // Error 6 for an infinity or NaN
+    Variant(double number);  // Error 6 for an infinity or NaN
+    Variant(const char* text) : value_(std::string(text)) {}
+    Variant(std::string text) : value_(std::move(text)) {}
+    template <PropertyValue P>
+    Variant(const P& p) : Variant(p.get()) {}
+
+    // When the type must be forced rather than chosen from the value.
+    static Variant integer(std::int16_t number);
+    static Variant longValue(std::int32_t number);
+    static Variant single(float number);
+    static Variant doubleValue(double number);
+    static Variant text(std::string text);
+
+    Type type() const { return static_cast<Type>(value_.index()); }
+    bool isEmpty() const { return type() == Type::Empty; }
+    // A number, empty, or a text that reads wholly as a number.
+    bool isNumeric() const;
+
+    double toNumber() const;      // Empty 0; a text that is no number is Error 13
+    std::string toText() const;   // Empty ""; numbers without a blank in front
+    Variant toInteger() const;    // halves to even; Error 6 outside 16 bits
+    Variant toLong() const;       // halves to even; Error 6 outside 32 bits
+    Variant toSingle() const;     // Error 6 beyond the range of a float
+    Variant toDouble() const;
+
+    std::int16_t integerValue() const;
+    std::int32_t longNumber() const;
+    float singleNumber() const;
+
+private:
+    std::variant<std::monostate, std::int16_t, std::int32_t, float, double, std::string> value_;
+};
+
+Variant operator+(const Variant& a, const Variant& b);
+Variant operator-(const Variant& a, const Variant& b);
+Variant operator*(const Variant& a, const Variant& b);
+Variant operator/(const Variant& a, const Variant& b);
+Variant operator-(const Variant& a);
+
+bool operator==(const Variant& a, const Variant& b);
+bool operator!=(const Variant& a, const Variant& b);
+bool operator<(const Variant& a, const Variant& b);
+bool operator>(const Variant& a, const Variant& b);
+bool operator<=(const Variant& a, const Variant& b);
+bool operator>=(const Variant& a, const Variant& b);
+
+namespace detail {
+
+// The number written at the start of text, after any blanks (spaces, tabs): an optional sign,
+// digits with an optional decimal point, and an exponent only when digits follow the E. Shared by
+// the variant's conversions and the text value function. length counts the blanks too, and is 0
+// when there is no number. A number beyond the range of a double gives an infinite value (the
+// caller reports the overflow); one too small to tell from 0 gives 0.
+struct LeadingNumber {
+    double value = 0;
+    std::size_t length = 0;
+};
+LeadingNumber leadingNumber(std::string_view text);
+
+// Rounds halves to even without depending on the floating-point environment's rounding mode.
+double roundHalfEven(double number);
+
+}  // namespace detail
+
+}  // namespace forms

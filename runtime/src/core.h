@@ -1,0 +1,169 @@
+#pragma once
+// The runtime's private side of forms and controls: each public object holds a core that owns its
+// Qt widget and keeps the values in twips exactly as code set them.
+
+#include "convert.h"
+
+#include <forms/form.h>
+#include <forms/picture.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QEventLoop;
+class QMenuBar;
+
+namespace forms::detail {
+
+struct PictureData {
+    QImage image;
+};
+
+const QImage* imageOf(const Picture& picture);
+
+// Mouse arguments as handlers get them: Button 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4.
+struct MouseArgs {
+    std::int16_t button;
+    std::int16_t shift;
+    float x;
+    float y;
+};
+
+// What is drawn on a form or picture box: an image that outlives covering and resizing, under the
+// controls, over the BackColor (the image is transparent where nothing is drawn).
+class SurfaceCore {
+public:
+    explicit SurfaceCore(QWidget& widget) : widget_(widget) {}
+
+    float currentX = 0;
+    float currentY = 0;
+    std::int16_t drawWidth = 1;
+    Color foreColor = DefaultForeColor;
+
+    void grow(const QSize& size);
+    void paint(QPainter& painter, const QRect& area) const;
+
+    void dot(double x, double y, Color color);
+    void line(double x1, double y1, double x2, double y2, Color color);
+    void circle(double x, double y, double radius, Color color);
+    void print(const std::string& text);
+    void clear();
+
+private:
+    QPen pen(Color color) const;
+    void changed(const QRectF& pixels);
+
+    QWidget& widget_;
+    QImage image_;
+};
+
+// The area a form or picture box draws on and holds its controls in: BackColor, then the picture,
+// then the drawing surface; the child controls paint over it.
+class CanvasWidget : public QWidget {
+public:
+    explicit CanvasWidget(QWidget* parent);
+
+    SurfaceCore surface{*this};
+    Color backColor = DefaultBackColor;
+    Picture picture;
+    std::function<void(const MouseArgs&)> onMouseDown, onMouseMove, onMouseUp;
+    std::function<void()> onClick, onDblClick, onResized;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+    bool doubleClicked_ = false;
+};
+
+MouseArgs mouseArgs(const QMouseEvent& event, bool heldButtons);
+
+class ControlCore;
+
+// A form, frame or picture box as the parent of controls.
+class ContainerCore {
+public:
+    virtual ~ContainerCore() = default;
+    QWidget* childParent() const { return childParent_; }
+
+    // Controls docked to an edge follow the container's size.
+    std::vector<ControlCore*> docked;
+    void placeDocked();
+
+protected:
+    QWidget* childParent_ = nullptr;
+};
+
+class FormCore;
+
+// The form's top-level window: an optional menu bar above the client area.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(FormCore& core) : core_(core) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    FormCore& core_;
+};
+
+class FormCore : public ContainerCore {
+public:
+    explicit FormCore(const FormLayout& layout);
+    ~FormCore() override;
+
+    Form* form = nullptr;
+    std::unique_ptr<FormWindow> window;
+    CanvasWidget* client;
+    QMenuBar* menuBar = nullptr;
+    std::vector<Component*> components; // in the order the form stores them
+    QRect layoutPlace;                   // the client area on the screen, in pixels
+    bool shown = false;
+    bool unloading = false;
+    bool unloaded = false;
+    QEventLoop* modalLoop = nullptr;
+    Font font;
+
+    QMenuBar& ensureMenuBar();
+    int menuHeight() const;
+    void placeClient();
+    void applyPlace();
+    void focusFirstControl();
+};
+
+class ControlCore {
+public:
+    ControlCore(Container& parent, QWidget* widget, int tabIndex);
+    virtual ~ControlCore();
+
+    Form& form;
+    ContainerCore& container;
+    QPointer<QWidget> widget;
+    int tabIndex;
+    float left = 0, top = 0, width = 0, height = 0; // twips, as last set
+    bool visible = true;
+    std::int16_t align = 0;
+
+    void setPlace(float newLeft, float newTop, float newWidth, float newHeight);
+    virtual void place();
+    bool takesFocus() const;
+};
+
+void applyFont(QWidget& widget, const Font& font);
+Font fontOf(const QWidget& widget);
+void applyColors(QWidget& widget, Color back, Color fore);
+
+} // namespace forms::detail

@@ -1,0 +1,126 @@
+#include "forms/functions.h"
+
+#include "random_state.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+namespace forms {
+
+namespace {
+
+using Type = Variant::Type;
+
+// x rounded to a whole number (halves to even), which must lie from low to high.
+int wholeWithin(const Variant& x, int low, int high) {
+    const double rounded = detail::roundHalfEven(x.toNumber());
+    if (rounded < low || rounded > high) {
+        throw Error::invalidArgument();
+    }
+    return static_cast<int>(rounded);
+}
+
+// Bytes 10xxxxxx continue a UTF-8 code point; every other byte starts one.
+bool continuesCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// A 64-bit linear congruential generator (Knuth's constants): small, full period, and its high
+// bits, the ones taken, are its best.
+constexpr std::uint64_t fixedSeed = 0x853C49E6748FEA9BULL;
+std::uint64_t randomState = fixedSeed;
+std::uint64_t reseedCount = 0;
+
+std::uint64_t advance() {
+    randomState = randomState * 6364136223846793005ULL + 1442695040888963407ULL;
+    return randomState;
+}
+
+// splitmix64's finaliser: spreads clock readings that differ in a few low bits over the whole state.
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+namespace detail {
+
+void restartRandom() { randomState = fixedSeed; }
+
+}  // namespace detail
+
+Variant numberText(const Variant& x) {
+    const Variant number = x.isEmpty() ? Variant::integer(0) : x.type() == Type::Text ? x.toDouble() : x;
+    const std::string digits = number.toText();
+    return Variant::text(number.toNumber() < 0 ? digits : " " + digits);  // negative zero shows " 0"
+}
+
+Variant textValue(const Variant& s) {
+    return Variant::doubleValue(detail::leadingNumber(s.toText()).value);  // Error 6 beyond a double
+}
+
+Variant lastChars(const Variant& s, const Variant& n) {
+    const std::int32_t count = n.longNumber();
+    if (count < 0) {
+        throw Error::invalidArgument();
+    }
+    const std::string text = s.toText();
+    std::size_t start = text.size();
+    for (std::int32_t taken = 0; taken < count && start > 0;) {
+        --start;
+        if (!continuesCodePoint(text[start])) {
+            ++taken;
+        }
+    }
+    return Variant::text(text.substr(start));
+}
+
+Variant wholePart(const Variant& x) {
+    switch (x.type()) {
+    case Type::Empty:
+        return Variant::integer(0);
+    case Type::Integer:
+    case Type::Long:
+        return x;
+    case Type::Single:
+        return Variant::single(std::floor(x.singleNumber()));
+    default:
+        return Variant::doubleValue(std::floor(x.toNumber()));  // a Double, or the Double a text reads as
+    }
+}
+
+Variant roundToInteger(const Variant& x) { return x.toInteger(); }
+
+Color paletteColor(const Variant& n) {
+    const int number = wholeWithin(n, 0, 15);
+    // The greys break the bit rule: 7 is light grey and 8, which the rule would make black, dark grey.
+    if (number == 7) {
+        return 0x00C0C0C0;
+    }
+    if (number == 8) {
+        return 0x00808080;
+    }
+    const Color level = (number & 8) != 0 ? 0xFF : 0x80;
+    const Color red = (number & 4) != 0 ? level : 0;
+    const Color green = (number & 2) != 0 ? level : 0;
+    const Color blue = (number & 1) != 0 ? level : 0;
+    return red | green << 8 | blue << 16;
+}
+
+Color rgbColor(const Variant& r, const Variant& g, const Variant& b) {
+    return wholeWithin(r, 0, 255) | wholeWithin(g, 0, 255) << 8 | wholeWithin(b, 0, 255) << 16;
+}
+
+float nextRandom() {
+    // 24 bits fill a float's mantissa, so the quotient is exact and stays below 1.
+    return static_cast<float>(advance() >> 40) / 16777216.0f;
+}
+
+void reseedRandom() {
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    ++reseedCount;  // tells apart two reseeds within one tick of the clock
+    randomState = mix(ticks + reseedCount * 0x9E3779B97F4A7C15ULL);
+}
+
+}  // namespace forms

@@ -1,0 +1,231 @@
+// Start and end of a program, the dispatch of every handler, loading and unloading forms.
+
+#include "core.h"
+#include "random_state.h"
+#include "runtime.h"
+
+#include <forms/dialogs.h>
+#include <forms/program.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+
+#include <iostream>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace forms::detail {
+
+namespace {
+
+struct RunState {
+    const Program* program = nullptr;
+    bool ending = false;
+    bool failing = false;
+    int exitStatus = 0;
+    int handlerDepth = 0;
+    std::vector<NestedLoop*> loops;
+    std::map<std::type_index, std::unique_ptr<Form>> loaded;
+    // Unloaded forms wait here until no handler is on the stack, since one of theirs may still run.
+    std::vector<std::unique_ptr<Form>> unloaded;
+};
+
+RunState state;
+
+int innermostLoopBase() { return state.loops.empty() ? 0 : state.loops.back()->base; }
+
+void destroyUnloaded() { state.unloaded.clear(); }
+
+// Between events, with no handler on the stack: the program ends once no form is left.
+void settle() {
+    destroyUnloaded();
+    if (!state.ending && state.loaded.empty()) beginEnding(0);
+}
+
+void report(const std::string& description) {
+    std::cerr << currentProgram().Title << ": " << description << std::endl;
+    QMessageBox box(QMessageBox::Critical, toQString(currentProgram().Title), toQString(description), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    runDialog(box);
+}
+
+} // namespace
+
+NestedLoop::NestedLoop(std::function<void()> quitLoop) : base(state.handlerDepth), quit(std::move(quitLoop)) {
+    state.loops.push_back(this);
+}
+
+NestedLoop::~NestedLoop() { state.loops.pop_back(); }
+
+bool programEnding() { return state.ending; }
+
+void stopIfEnding() {
+    if (state.ending) throw EndRequest{};
+}
+
+void beginEnding(int status) {
+    if (state.ending) return;
+    state.ending = true;
+    state.exitStatus = status;
+    for (auto it = state.loops.rbegin(); it != state.loops.rend(); ++it)
+        if ((*it)->quit) (*it)->quit();
+}
+
+const Program& currentProgram() { return *state.program; }
+
+int loadedFormCount() { return static_cast<int>(state.loaded.size()); }
+
+std::vector<Form*> loadedForms() {
+    std::vector<Form*> forms;
+    for (const auto& [type, form] : state.loaded) forms.push_back(form.get());
+    return forms;
+}
+
+void failWith(const std::string& description) {
+    if (state.ending || state.failing) return;
+    state.failing = true;
+    report(description);
+    beginEnding(1);
+}
+
+void dispatch(const std::function<void()>& handler) {
+    if (state.ending || state.failing) return;
+    ++state.handlerDepth;
+    try {
+        handler();
+    } catch (const EndRequest&) {
+        // The program is ending; the state says so already.
+    } catch (const Error& error) {
+        failWith("Error " + std::to_string(error.number()) + ": " + error.what());
+    } catch (const std::exception& error) {
+        failWith(std::string("Error: ") + error.what());
+    } catch (...) {
+        failWith("Error: an unknown failure in a handler");
+    }
+    --state.handlerDepth;
+    if (state.handlerDepth == 0) settle();
+    // A handler called from another handler (a Value set in code raising Click) unwinds its caller too.
+    if (state.ending && state.handlerDepth > innermostLoopBase()) throw EndRequest{};
+}
+
+int runDialog(QDialog& dialog) {
+    NestedLoop loop([&dialog] { dialog.done(0); });
+    return dialog.exec();
+}
+
+Form* findForm(std::type_index type) {
+    auto found = state.loaded.find(type);
+    return found == state.loaded.end() ? nullptr : found->second.get();
+}
+
+Form& adoptForm(std::type_index type, std::unique_ptr<Form> form) {
+    stopIfEnding();
+    Form& loaded = *form;
+    state.loaded[type] = std::move(form);
+    loaded.Load.raise();
+    stopIfEnding();
+    return loaded;
+}
+
+bool unload(FormCore& core) {
+    if (core.unloaded) return true;
+    if (core.unloading) return false; // its Unload handler is asking already
+    std::int16_t cancel = 0;
+    core.unloading = true;
+    try {
+        core.form->Unload.raise(cancel);
+    } catch (...) {
+        core.unloading = false;
+        throw;
+    }
+    core.unloading = false;
+    if (cancel != 0) return false;
+
+    core.unloaded = true;
+    core.window->hide();
+    if (core.modalLoop) core.modalLoop->exit();
+    for (auto it = state.loaded.begin(); it != state.loaded.end(); ++it) {
+        if (it->second.get() == core.form) {
+            state.unloaded.push_back(std::move(it->second));
+            state.loaded.erase(it);
+            break;
+        }
+    }
+    return true;
+}
+
+void closeRequested(FormCore& core) {
+    dispatch([&core] { unload(core); });
+}
+
+} // namespace forms::detail
+
+namespace forms {
+
+using namespace detail;
+
+int run(const Program& program, int argc, char** argv) {
+    std::optional<QApplication> application;
+    if (!QApplication::instance()) {
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        application.emplace(argc, argv);
+    }
+
+    state = RunState{};
+    state.program = &program;
+    restartRandom();
+
+    dispatch([&program] {
+        if (program.Main) program.Main();
+        else program.StartUpForm().Show();
+    });
+
+    if (!state.ending) {
+        QEventLoop mainLoop;
+        NestedLoop frame([&mainLoop] { mainLoop.exit(); });
+        mainLoop.exec();
+    }
+
+    // Ending: the forms go without Unload events.
+    state.ending = true;
+    state.loaded.clear();
+    destroyUnloaded();
+    const int status = state.exitStatus;
+    state = RunState{};
+    return status;
+}
+
+void unloadForm(Form& form) {
+    stopIfEnding();
+    unload(form.formCore());
+    stopIfEnding();
+}
+
+void endProgram() {
+    beginEnding(0);
+    throw EndRequest{};
+}
+
+int pumpEvents() {
+    stopIfEnding();
+    {
+        NestedLoop loop{nullptr};
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    stopIfEnding();
+    const int count = loadedFormCount();
+    // A program that started from a form has nothing left to run once its last form is gone,
+    // even if the handler that pumps would go on.
+    if (count == 0 && !currentProgram().Main) {
+        beginEnding(0);
+        throw EndRequest{};
+    }
+    return count;
+}
+
+void beep() { QApplication::beep(); }
+
+} // namespace forms

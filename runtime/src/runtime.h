@@ -1,0 +1,52 @@
+#pragma once
+// The program's run: the one place that knows which handlers and nested loops are on the stack,
+// which forms are loaded, and whether the program is ending.
+
+#include <forms/form.h>
+#include <forms/program.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace forms::detail {
+
+// Thrown to unwind program code back to the runtime when the program ends at once. It is never
+// derived from std::exception, so nothing but the runtime catches it.
+struct EndRequest {};
+
+// A nested event loop (a modal form, a message box, the event pump): while it runs, the handlers
+// it delivers sit above it. quit makes the loop return when the program ends.
+class NestedLoop {
+public:
+    explicit NestedLoop(std::function<void()> quit);
+    ~NestedLoop();
+    NestedLoop(const NestedLoop&) = delete;
+    NestedLoop& operator=(const NestedLoop&) = delete;
+
+    int base;
+    std::function<void()> quit;
+};
+
+bool programEnding();
+// Program code that called into the runtime stops here once the program is ending.
+void stopIfEnding();
+// Ends the program with the given exit status: every nested loop returns, no handler runs again.
+void beginEnding(int status);
+
+const Program& currentProgram();
+int loadedFormCount();
+std::vector<Form*> loadedForms();
+
+// Unloads a form, asking its Unload handler first; false when the handler cancelled.
+bool unload(FormCore& form);
+// The window's close box.
+void closeRequested(FormCore& form);
+
+// Reports an untrapped error to the user and on standard error, then ends the program.
+void failWith(const std::string& description);
+
+// Runs a dialog modally as a nested loop.
+int runDialog(class QDialog& dialog);
+
+} // namespace forms::detail

@@ -1,0 +1,223 @@
+// The drawing surface of forms and picture boxes, and the drawing methods on it.
+
+#include "core.h"
+#include "runtime.h"
+
+#include <forms/canvas.h>
+#include <forms/functions.h>
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms::detail {
+
+void SurfaceCore::grow(const QSize& size) {
+    const QSize wanted = image_.size().expandedTo(size);
+    if (wanted == image_.size()) return;
+    QImage larger(wanted, QImage::Format_ARGB32_Premultiplied);
+    larger.fill(Qt::transparent);
+    if (!image_.isNull()) {
+        QPainter painter(&larger);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = std::move(larger);
+}
+
+void SurfaceCore::paint(QPainter& painter, const QRect& area) const {
+    if (!image_.isNull()) painter.drawImage(area.topLeft(), image_, area);
+}
+
+QPen SurfaceCore::pen(Color color) const {
+    QPen result(toQColor(color), std::max<int>(1, drawWidth));
+    result.setCapStyle(Qt::RoundCap);
+    result.setJoinStyle(Qt::RoundJoin);
+    return result;
+}
+
+void SurfaceCore::changed(const QRectF& pixels) {
+    const int margin = drawWidth / 2 + 2;
+    widget_.update(pixels.toAlignedRect().adjusted(-margin, -margin, margin, margin));
+}
+
+void SurfaceCore::dot(double x, double y, Color color) {
+    currentX = static_cast<float>(x);
+    currentY = static_cast<float>(y);
+    // A dot covers the pixel the point falls in, or a disc of DrawWidth pixels centred on it.
+    const int px = static_cast<int>(std::floor(toPixelsExact(x)));
+    const int py = static_cast<int>(std::floor(toPixelsExact(y)));
+    if (drawWidth <= 1) {
+        if (image_.rect().contains(px, py)) image_.setPixel(px, py, toQColor(color).rgba());
+        widget_.update(px, py, 1, 1);
+        return;
+    }
+    const double diameter = drawWidth;
+    const QRectF disc(px + 0.5 - diameter / 2, py + 0.5 - diameter / 2, diameter, diameter);
+    QPainter painter(&image_);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(color));
+    painter.drawEllipse(disc);
+    changed(disc);
+}
+
+void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) {
+    currentX = static_cast<float>(x2);
+    currentY = static_cast<float>(y2);
+    const QPointF from(toPixelsExact(x1), toPixelsExact(y1));
+    const QPointF to(toPixelsExact(x2), toPixelsExact(y2));
+    QPainter painter(&image_);
+    painter.setPen(pen(color));
+    painter.drawLine(from, to);
+    changed(QRectF(from, to).normalized());
+}
+
+void SurfaceCore::circle(double x, double y, double radius, Color color) {
+    currentX = static_cast<float>(x);
+    currentY = static_cast<float>(y);
+    const QPointF centre(toPixelsExact(x), toPixelsExact(y));
+    const double r = toPixelsExact(std::abs(radius));
+    QPainter painter(&image_);
+    painter.setPen(pen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, r, r);
+    changed(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+}
+
+void SurfaceCore::print(const std::string& text) {
+    const QFontMetrics metrics(widget_.font());
+    const QPointF origin(toPixelsExact(currentX), toPixelsExact(currentY));
+    if (!text.empty()) {
+        QPainter painter(&image_);
+        painter.setFont(widget_.font());
+        painter.setPen(toQColor(foreColor));
+        painter.drawText(origin + QPointF(0, metrics.ascent()), toQString(text));
+        changed(QRectF(origin, QSizeF(metrics.horizontalAdvance(toQString(text)), metrics.height())));
+    }
+    // Nothing scrolls: the next line simply starts lower, visible or not.
+    currentX = 0;
+    currentY += toTwips(metrics.height());
+}
+
+void SurfaceCore::clear() {
+    image_.fill(Qt::transparent);
+    currentX = 0;
+    currentY = 0;
+    widget_.update();
+}
+
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), toQColor(backColor));
+    if (const QImage* image = imageOf(picture)) painter.drawImage(0, 0, *image);
+    surface.paint(painter, event->rect());
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    surface.grow(size());
+    if (onResized) onResized();
+}
+
+MouseArgs mouseArgs(const QMouseEvent& event, bool heldButtons) {
+    const Qt::MouseButtons buttons = heldButtons ? event.buttons() : Qt::MouseButtons(event.button());
+    std::int16_t button = 0;
+    if (buttons & Qt::LeftButton) button |= 1;
+    if (buttons & Qt::RightButton) button |= 2;
+    if (buttons & Qt::MiddleButton) button |= 4;
+    std::int16_t shift = 0;
+    if (event.modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (event.modifiers() & Qt::ControlModifier) shift |= 2;
+    if (event.modifiers() & Qt::AltModifier) shift |= 4;
+    return MouseArgs{button, shift, toTwips(event.position().x()), toTwips(event.position().y())};
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    if (onMouseDown) onMouseDown(mouseArgs(*event, false));
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (onMouseMove) onMouseMove(mouseArgs(*event, true));
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouseUp) onMouseUp(mouseArgs(*event, false));
+    // The second click of a double-click raises DblClick, not a second Click.
+    if (event->button() == Qt::LeftButton && pressed_ && !doubleClicked_ && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
+    pressed_ = false;
+    doubleClicked_ = false;
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    doubleClicked_ = true;
+    pressed_ = true;
+    if (onMouseDown) onMouseDown(mouseArgs(*event, false));
+    if (onDblClick) onDblClick();
+}
+
+} // namespace forms::detail
+
+namespace forms {
+
+using namespace detail;
+
+namespace {
+Color colorOr(const Variant& color, Color fallback) { return color.isEmpty() ? fallback : color.longNumber(); }
+} // namespace
+
+Canvas::Canvas(SurfaceCore& surface)
+    : CurrentX([&surface] { return surface.currentX; }, [&surface](float x) { surface.currentX = x; }),
+      CurrentY([&surface] { return surface.currentY; }, [&surface](float y) { surface.currentY = y; }),
+      DrawWidth([&surface] { return surface.drawWidth; },
+                [&surface](std::int16_t width) {
+                    if (width < 1) throw Error(380, "DrawWidth must be at least 1");
+                    surface.drawWidth = width;
+                }),
+      surface_(&surface) {}
+
+void Canvas::PSet(const Variant& x, const Variant& y) { PSet(x, y, Variant()); }
+
+void Canvas::PSet(const Variant& x, const Variant& y, const Variant& color) {
+    stopIfEnding();
+    surface_->dot(x.toNumber(), y.toNumber(), colorOr(color, surface_->foreColor));
+}
+
+void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const Variant& y2) {
+    Line(x1, y1, x2, y2, Variant());
+}
+
+void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const Variant& y2, const Variant& color) {
+    stopIfEnding();
+    surface_->line(x1.toNumber(), y1.toNumber(), x2.toNumber(), y2.toNumber(), colorOr(color, surface_->foreColor));
+}
+
+void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius) { Circle(x, y, radius, Variant()); }
+
+void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius, const Variant& color) {
+    stopIfEnding();
+    surface_->circle(x.toNumber(), y.toNumber(), radius.toNumber(), colorOr(color, surface_->foreColor));
+}
+
+void Canvas::Print(const Variant& item) {
+    stopIfEnding();
+    // A number prints as its number text and a blank.
+    const bool number = item.type() != Variant::Type::Text && !item.isEmpty();
+    surface_->print(number ? numberText(item).toText() + " " : item.toText());
+}
+
+void Canvas::Cls() {
+    stopIfEnding();
+    surface_->clear();
+}
+
+} // namespace forms

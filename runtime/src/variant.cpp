@@ -1,0 +1,393 @@
+#include "forms/variant.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace forms {
+
+Error::Error(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
+
+int Error::number() const { return number_; }
+
+Error Error::invalidArgument() { return Error(5, "Invalid procedure call or argument"); }
+Error Error::overflow() { return Error(6, "Overflow"); }
+Error Error::divisionByZero() { return Error(11, "Division by zero"); }
+Error Error::typeMismatch() { return Error(13, "Type mismatch"); }
+
+namespace {
+
+using Type = Variant::Type;
+
+constexpr std::string_view blanks = " \t";
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Moves at past a run of digits and tells how many there were.
+std::size_t skipDigits(std::string_view text, std::size_t& at) {
+    const std::size_t first = at;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    return at - first;
+}
+
+// from_chars reports overflow and underflow alike; a number that far out is either huge or tiny,
+// and the decimal exponent of its first significant digit tells which.
+bool isHuge(std::string_view mantissa, std::string_view exponent) {
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");  // exists: zero is never out of range
+    long long power = first < point ? static_cast<long long>(point - first) - 1
+                                    : -static_cast<long long>(first - point);
+    const bool negative = !exponent.empty() && exponent.front() == '-';
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
+        exponent.remove_prefix(1);
+    }
+    long long written = 0;
+    if (!exponent.empty() &&
+        std::from_chars(exponent.data(), exponent.data() + exponent.size(), written).ec != std::errc()) {
+        return !negative;  // an exponent of more than 18 digits outweighs any mantissa
+    }
+    power += negative ? -written : written;
+    return power > 0;
+}
+
+// A text counts as a number only when it is one wholly, blanks around it aside.
+std::optional<double> numberInText(std::string_view text) {
+    const detail::LeadingNumber number = detail::leadingNumber(text);
+    if (number.length == 0 || text.find_first_not_of(blanks, number.length) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return number.value;
+}
+
+// Up to `significant` digits without trailing zeros. Plain digits while the decimal exponent lies
+// from -4 to significant - 1; beyond that plain digits would run long or claim digits that were
+// never kept, so the form is scientific (1.5E-07, 1E+16).
+std::string formatFloating(double number, int significant) {
+    if (number == 0) {
+        return "0";  // negative zero too
+    }
+    char buffer[32];
+    const char* end =
+        std::to_chars(buffer, std::end(buffer), number, std::chars_format::scientific, significant - 1).ptr;
+    const std::string_view written(buffer, static_cast<std::size_t>(end - buffer));  // -1.234560e+07
+    const std::size_t e = written.find('e');
+    int exponent = 0;
+    std::from_chars(written.data() + e + 2, end, exponent);
+    if (written[e + 1] == '-') {
+        exponent = -exponent;
+    }
+    std::string digits;
+    std::copy_if(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(e), std::back_inserter(digits),
+                 isDigit);
+    digits.erase(digits.find_last_not_of('0') + 1);
+
+    std::string result = number < 0 ? "-" : "";
+    if (exponent >= significant || exponent < -4) {
+        result += digits.front();
+        if (digits.size() > 1) {
+            result += '.' + digits.substr(1);
+        }
+        result += exponent < 0 ? "E-" : "E+";
+        result += std::abs(exponent) < 10 ? "0" : "";
+        result += std::to_string(std::abs(exponent));
+    } else if (exponent < 0) {
+        result += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        digits.resize(std::max(digits.size(), whole), '0');
+        result += digits.substr(0, whole);
+        if (digits.size() > whole) {
+            result += '.' + digits.substr(whole);
+        }
+    }
+    return result;
+}
+
+// "+" joins, and comparisons compare bytes, when a text meets a text or an empty value.
+bool textual(const Variant& a, const Variant& b) {
+    const auto textOrEmpty = [](const Variant& v) { return v.type() == Type::Text || v.isEmpty(); };
+    return (a.type() == Type::Text || b.type() == Type::Text) && textOrEmpty(a) && textOrEmpty(b);
+}
+
+// In arithmetic Empty counts as Integer 0 and a text as the Double it reads as.
+Variant numericOperand(const Variant& v) {
+    switch (v.type()) {
+    case Type::Empty:
+        return Variant::integer(0);
+    case Type::Text:
+        return Variant::doubleValue(v.toNumber());
+    default:
+        return v;
+    }
+}
+
+// The wider of the two in the order Integer, Long, Single, Double; a Single cannot hold every
+// Long, so the two together make a Double.
+Type widerType(Type a, Type b) {
+    if ((a == Type::Long && b == Type::Single) || (a == Type::Single && b == Type::Long)) {
+        return Type::Double;
+    }
+    return std::max(a, b);
+}
+
+// Integer and Long values are exact as doubles.
+std::int64_t wholeNumber(const Variant& v) { return static_cast<std::int64_t>(v.toNumber()); }
+
+// Results widen instead of wrapping: Integer to Long to Double.
+Variant wholeResult(std::int64_t result, Type type) {
+    if (type == Type::Integer && std::in_range<std::int16_t>(result)) {
+        return Variant::integer(static_cast<std::int16_t>(result));
+    }
+    if (std::in_range<std::int32_t>(result)) {
+        return Variant::longValue(static_cast<std::int32_t>(result));
+    }
+    return Variant::doubleValue(static_cast<double>(result));
+}
+
+// Computed in double, which rounds a float operation's result exactly as float arithmetic would;
+// a result beyond the float range widens to Double.
+Variant singleResult(double result) {
+    if (std::abs(result) <= std::numeric_limits<float>::max()) {
+        return Variant::single(static_cast<float>(result));
+    }
+    return Variant::doubleValue(result);
+}
+
+template <class Operation>
+Variant arithmetic(const Variant& a, const Variant& b, Operation operation) {
+    const Variant x = numericOperand(a);
+    const Variant y = numericOperand(b);
+    const Type type = widerType(x.type(), y.type());
+    if (type == Type::Integer || type == Type::Long) {
+        return wholeResult(operation(wholeNumber(x), wholeNumber(y)), type);
+    }
+    if (type == Type::Single) {
+        return singleResult(operation(x.toNumber(), y.toNumber()));
+    }
+    return Variant::doubleValue(operation(x.toNumber(), y.toNumber()));  // Error 6 on overflow
+}
+
+int compare(const Variant& a, const Variant& b) {
+    if (textual(a, b)) {
+        const int order = a.toText().compare(b.toText());  // by bytes, as unsigned chars
+        return (order > 0) - (order < 0);
+    }
+    const double x = a.toNumber();
+    const double y = b.toNumber();
+    return (x > y) - (x < y);
+}
+
+}  // namespace
+
+namespace detail {
+
+LeadingNumber leadingNumber(std::string_view text) {
+    std::size_t at = std::min(text.find_first_not_of(blanks), text.size());
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        ++at;
+    }
+    const std::size_t start = at;  // from_chars takes no "+", so the sign is handled here
+    std::size_t digits = skipDigits(text, at);
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        digits += skipDigits(text, at);
+    }
+    if (digits == 0) {
+        return {};
+    }
+    const std::size_t mantissaEnd = at;
+    std::size_t end = at;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t exponentAt = at + 1;
+        if (exponentAt < text.size() && (text[exponentAt] == '-' || text[exponentAt] == '+')) {
+            ++exponentAt;
+        }
+        if (skipDigits(text, exponentAt) > 0) {
+            end = exponentAt;
+        }
+    }
+
+    double value = 0;
+    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
+    if (error == std::errc::result_out_of_range) {
+        const std::string_view exponent = end > mantissaEnd ? text.substr(mantissaEnd + 1, end - mantissaEnd - 1) : "";
+        value = isHuge(text.substr(start, mantissaEnd - start), exponent) ? std::numeric_limits<double>::infinity()
+                                                                          : 0.0;
+    }
+    return {negative ? -value : value, end};
+}
+
+double roundHalfEven(double number) {
+    const double nearest = std::round(number);  // halves away from zero
+    if (std::abs(number - nearest) == 0.5) {
+        return 2.0 * std::round(number / 2.0);
+    }
+    return nearest;
+}
+
+}  // namespace detail
+
+Variant::Variant(float number) : value_(number) {
+    if (!std::isfinite(number)) {
+        throw Error::overflow();
+    }
+}
+
+Variant::Variant(double number) : value_(number) {
+    if (!std::isfinite(number)) {
+        throw Error::overflow();
+    }
+}
+
+Variant Variant::integer(std::int16_t number) { return Variant(number); }
+
+Variant Variant::longValue(std::int32_t number) {
+    Variant v;
+    v.value_ = number;  // forced: the constructor would pick Integer for a small value
+    return v;
+}
+
+Variant Variant::single(float number) { return Variant(number); }
+
+Variant Variant::doubleValue(double number) { return Variant(number); }
+
+Variant Variant::text(std::string text) { return Variant(std::move(text)); }
+
+bool Variant::isNumeric() const {
+    if (const auto* text = std::get_if<std::string>(&value_)) {
+        return numberInText(*text).has_value();
+    }
+    return true;
+}
+
+double Variant::toNumber() const {
+    return std::visit(Overloaded{
+                          [](std::monostate) { return 0.0; },
+                          [](std::int16_t n) { return static_cast<double>(n); },
+                          [](std::int32_t n) { return static_cast<double>(n); },
+                          [](float n) { return static_cast<double>(n); },
+                          [](double n) { return n; },
+                          [](const std::string& text) {
+                              const std::optional<double> number = numberInText(text);
+                              if (!number) {
+                                  throw Error::typeMismatch();
+                              }
+                              if (std::isinf(*number)) {
+                                  throw Error::overflow();
+                              }
+                              return *number;
+                          },
+                      },
+                      value_);
+}
+
+std::string Variant::toText() const {
+    return std::visit(Overloaded{
+                          [](std::monostate) { return std::string(); },
+                          [](std::int16_t n) { return std::to_string(n); },
+                          [](std::int32_t n) { return std::to_string(n); },
+                          [](float n) { return formatFloating(n, 7); },
+                          [](double n) { return formatFloating(n, 15); },
+                          [](const std::string& text) { return text; },
+                      },
+                      value_);
+}
+
+Variant Variant::toInteger() const {
+    if (type() == Type::Integer) {
+        return *this;
+    }
+    const double rounded = detail::roundHalfEven(toNumber());
+    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max()) {
+        throw Error::overflow();
+    }
+    return integer(static_cast<std::int16_t>(rounded));
+}
+
+Variant Variant::toLong() const {
+    const double rounded = detail::roundHalfEven(toNumber());
+    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
+        throw Error::overflow();
+    }
+    return longValue(static_cast<std::int32_t>(rounded));
+}
+
+Variant Variant::toSingle() const {
+    if (type() == Type::Single) {
+        return *this;
+    }
+    const double number = toNumber();
+    if (std::abs(number) > std::numeric_limits<float>::max()) {
+        throw Error::overflow();
+    }
+    return single(static_cast<float>(number));
+}
+
+Variant Variant::toDouble() const { return doubleValue(toNumber()); }
+
+std::int16_t Variant::integerValue() const { return std::get<std::int16_t>(toInteger().value_); }
+
+std::int32_t Variant::longNumber() const { return std::get<std::int32_t>(toLong().value_); }
+
+float Variant::singleNumber() const { return std::get<float>(toSingle().value_); }
+
+Variant operator+(const Variant& a, const Variant& b) {
+    if (textual(a, b)) {
+        return Variant::text(a.toText() + b.toText());
+    }
+    return arithmetic(a, b, std::plus<>());
+}
+
+Variant operator-(const Variant& a, const Variant& b) { return arithmetic(a, b, std::minus<>()); }
+
+Variant operator*(const Variant& a, const Variant& b) { return arithmetic(a, b, std::multiplies<>()); }
+
+Variant operator/(const Variant& a, const Variant& b) {
+    const Variant x = numericOperand(a);
+    const Variant y = numericOperand(b);
+    if (y.toNumber() == 0) {
+        throw Error::divisionByZero();
+    }
+    const double quotient = x.toNumber() / y.toNumber();
+    // Single precision is kept only where neither side brought more.
+    const auto narrow = [](Type t) { return t == Type::Integer || t == Type::Single; };
+    if (narrow(x.type()) && narrow(y.type()) && (x.type() == Type::Single || y.type() == Type::Single)) {
+        return singleResult(quotient);
+    }
+    return Variant::doubleValue(quotient);  // Error 6 on overflow
+}
+
+Variant operator-(const Variant& a) {
+    const Variant x = numericOperand(a);
+    switch (x.type()) {
+    case Type::Integer:
+    case Type::Long:
+        return wholeResult(-wholeNumber(x), x.type());  // -(-32768) widens to Long
+    case Type::Single:
+        return Variant::single(-x.singleNumber());
+    default:
+        return Variant::doubleValue(-x.toNumber());
+    }
+}
+
+bool operator==(const Variant& a, const Variant& b) { return compare(a, b) == 0; }
+bool operator!=(const Variant& a, const Variant& b) { return compare(a, b) != 0; }
+bool operator<(const Variant& a, const Variant& b) { return compare(a, b) < 0; }
+bool operator>(const Variant& a, const Variant& b) { return compare(a, b) > 0; }
+bool operator<=(const Variant& a, const Variant& b) { return compare(a, b) <= 0; }
+bool operator>=(const Variant& a, const Variant& b) { return compare(a, b) >= 0; }
+
+}  // namespace forms

@@ -1,0 +1,336 @@
+#include "forms/functions.h"
+
+#include "random_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::Color;
+using forms::Error;
+using forms::Variant;
+using Type = Variant::Type;
+
+// Runs action and tells the number of the error it raised, 0 when it raised none.
+int errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+struct TextCase {
+    Variant input;
+    std::string expected;
+};
+
+TEST(NumberText, BlankInFrontOfZeroAndPositiveNumbers) {
+    const std::vector<TextCase> cases = {
+        {0, " 0"},
+        {5, " 5"},
+        {-4, "-4"},
+        {10, " 10"},
+        {2.5, " 2.5"},
+        {-2.5, "-2.5"},
+        {0.5, " 0.5"},
+        {-0.0, " 0"},
+        {0.1f, " 0.1"},
+        {32768, " 32768"},
+        {Variant::longValue(-2147483647 - 1), "-2147483648"},
+        {123456789012345.0, " 123456789012345"},
+        {1e16, " 1E+16"},
+        {12345678901234567.0, " 1.23456789012346E+16"},
+        {-1.5e-7, "-1.5E-07"},
+        {Variant(), " 0"},
+        {true, "-1"},
+        {"7", " 7"},
+        {" -2.50 ", "-2.5"},
+    };
+    for (const TextCase& c : cases) {
+        const Variant text = forms::numberText(c.input);
+        EXPECT_EQ(text.type(), Type::Text) << c.expected;
+        EXPECT_EQ(text.toText(), c.expected);
+    }
+    EXPECT_EQ(errorOf([] { forms::numberText("abc"); }), 13);
+}
+
+struct ValueCase {
+    Variant input;
+    double expected;
+};
+
+TEST(TextValue, NumberAtTheStartAfterBlanks) {
+    const std::vector<ValueCase> cases = {
+        {"3", 3},     {"  4", 4},     {"\t 8", 8},    {"7abc", 7},     {"word", 0},     {"", 0},
+        {"-4", -4},   {"+5", 5},      {"0.5", 0.5},   {"9.5", 9.5},    {"2.5", 2.5},    {".5", 0.5},
+        {"1e3", 1000}, {"2e", 2},     {"2e+", 2},     {"1.5E-1x", 0.15}, {"-", 0},      {".", 0},
+        {"1.5.5", 1.5}, {"12 34", 12}, {"1e-400", 0}, {Variant(), 0},  {42, 42},        {2.5f, 2.5},
+    };
+    for (const ValueCase& c : cases) {
+        const Variant value = forms::textValue(c.input);
+        EXPECT_EQ(value.type(), Type::Double) << '"' << c.input.toText() << '"';
+        EXPECT_EQ(value.toNumber(), c.expected) << '"' << c.input.toText() << '"';
+    }
+    EXPECT_EQ(errorOf([] { forms::textValue("1e400"); }), 6);
+}
+
+struct LastCharsCase {
+    Variant text;
+    Variant count;
+    std::string expected;
+};
+
+TEST(LastChars, CountsCodePointsFromTheEnd) {
+    const std::vector<LastCharsCase> cases = {
+        {"Hello", 2, "lo"},
+        {"Hello", 0, ""},
+        {"Hello", 5, "Hello"},
+        {"Hello", 10, "Hello"},
+        {"Gr\xC3\xBC\xC3\x9F" "e", 3, "\xC3\xBC\xC3\x9F" "e"},
+        {"\xE2\x82\xAC" "5", 2, "\xE2\x82\xAC" "5"},
+        {"", 3, ""},
+        {Variant(), 2, ""},
+        {12345, 2, "45"},
+        {"Hello", 2.5, "lo"},
+        {"Hello", "3", "llo"},
+    };
+    for (const LastCharsCase& c : cases) {
+        const Variant last = forms::lastChars(c.text, c.count);
+        EXPECT_EQ(last.type(), Type::Text);
+        EXPECT_EQ(last.toText(), c.expected) << c.text.toText() << ", " << c.count.toText();
+    }
+    EXPECT_EQ(errorOf([] { forms::lastChars("Hello", -1); }), 5);
+    EXPECT_EQ(errorOf([] { forms::lastChars("Hello", "x"); }), 13);
+}
+
+struct WholeCase {
+    Variant input;
+    Type type;
+    std::string expected;
+};
+
+TEST(WholePart, GreatestWholeNumberNotAboveKeepingTheType) {
+    const std::vector<WholeCase> cases = {
+        {7, Type::Integer, "7"},
+        {-7, Type::Integer, "-7"},
+        {40000, Type::Long, "40000"},
+        {2.5f, Type::Single, "2"},
+        {-2.5f, Type::Single, "-3"},
+        {255.99998f, Type::Single, "255"},
+        {-2.5, Type::Double, "-3"},
+        {3.999, Type::Double, "3"},
+        {-0.5, Type::Double, "-1"},
+        {1e20, Type::Double, "1E+20"},
+        {"4.7", Type::Double, "4"},
+        {Variant(), Type::Integer, "0"},
+    };
+    for (const WholeCase& c : cases) {
+        const Variant whole = forms::wholePart(c.input);
+        EXPECT_EQ(whole.type(), c.type) << c.input.toText();
+        EXPECT_EQ(whole.toText(), c.expected) << c.input.toText();
+    }
+    EXPECT_EQ(errorOf([] { forms::wholePart("x"); }), 13);
+}
+
+TEST(RoundToInteger, NearestHalvesToEvenWithin16Bits) {
+    const std::vector<ValueCase> cases = {
+        {0.5, 0},    {1.5, 2},       {2.5, 2},      {3.5, 4},       {-0.5, 0},          {-1.5, -2},
+        {-2.5, -2},  {2.4, 2},       {2.6, 3},      {"6.5", 6},     {127.5f, 128},      {Variant(), 0},
+        {7, 7},      {32767.4, 32767}, {-32768.5, -32768},
+    };
+    for (const ValueCase& c : cases) {
+        const Variant rounded = forms::roundToInteger(c.input);
+        EXPECT_EQ(rounded.type(), Type::Integer) << c.input.toText();
+        EXPECT_EQ(rounded.toNumber(), c.expected) << c.input.toText();
+    }
+    for (const Variant& outside : {Variant(32767.5), Variant(-32768.6), Variant(32768), Variant(1e10)}) {
+        EXPECT_EQ(errorOf([&] { forms::roundToInteger(outside); }), 6) << outside.toText();
+    }
+}
+
+TEST(PaletteColor, TheSixteenColours) {
+    const Color expected[16] = {
+        0x00000000, 0x00800000, 0x00008000, 0x00808000, 0x00000080, 0x00800080, 0x00008080, 0x00C0C0C0,
+        0x00808080, 0x00FF0000, 0x0000FF00, 0x00FFFF00, 0x000000FF, 0x00FF00FF, 0x0000FFFF, 0x00FFFFFF,
+    };
+    for (int number = 0; number < 16; ++number) {
+        EXPECT_EQ(forms::paletteColor(number), expected[number]) << number;
+    }
+    EXPECT_EQ(forms::paletteColor(14.5), expected[14]);  // rounded, halves to even
+    EXPECT_EQ(forms::paletteColor(Variant::single(15)), expected[15]);
+    EXPECT_EQ(forms::paletteColor(Variant()), expected[0]);
+}
+
+TEST(PaletteColor, NumbersOutsideTheRangeAreInvalid) {
+    for (const Variant& outside : {Variant(-1), Variant(16), Variant(15.6), Variant(-0.6), Variant(1e10)}) {
+        EXPECT_EQ(errorOf([&] { forms::paletteColor(outside); }), 5) << outside.toText();
+    }
+    EXPECT_EQ(errorOf([] { forms::paletteColor("x"); }), 13);
+}
+
+struct RgbCase {
+    Variant red;
+    Variant green;
+    Variant blue;
+    Color expected;
+};
+
+TEST(RgbColor, RedInTheLowByte) {
+    const std::vector<RgbCase> cases = {
+        {255, 0, 0, 0x000000FF},  {0, 255, 0, 0x0000FF00},     {0, 0, 255, 0x00FF0000},
+        {1, 2, 3, 0x00030201},    {255, 255, 255, 0x00FFFFFF}, {0, 0, 0, 0},
+        {127.5, 0.5f, "2.5", 0x00020080},  // each rounded, halves to even
+    };
+    for (const RgbCase& c : cases) {
+        EXPECT_EQ(forms::rgbColor(c.red, c.green, c.blue), c.expected);
+    }
+    const std::vector<RgbCase> outside = {{256, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 255.5, 0}, {0, 0, 70000, 0}};
+    for (const RgbCase& c : outside) {
+        EXPECT_EQ(errorOf([&] { forms::rgbColor(c.red, c.green, c.blue); }), 5);
+    }
+}
+
+std::vector<float> draw(int count) {
+    std::vector<float> numbers(static_cast<std::size_t>(count));
+    for (float& number : numbers) {
+        number = forms::nextRandom();
+    }
+    return numbers;
+}
+
+TEST(RandomNumbers, RestartRepeatsTheSequence) {
+    forms::detail::restartRandom();
+    const std::vector<float> first = draw(1000);
+    forms::detail::restartRandom();
+    EXPECT_EQ(draw(1000), first);
+    EXPECT_NE(draw(1000), first);  // the sequence goes on rather than cycling back
+}
+
+TEST(RandomNumbers, ReseedChangesTheSequence) {
+    forms::detail::restartRandom();
+    const std::vector<float> fixed = draw(8);
+    forms::reseedRandom();
+    const std::vector<float> reseeded = draw(8);
+    EXPECT_NE(reseeded, fixed);
+    forms::reseedRandom();  // at once, most likely within the same tick of the clock
+    EXPECT_NE(draw(8), reseeded);
+}
+
+TEST(RandomNumbers, LongRunStaysInTheUnitIntervalAndSpreadsEvenly) {
+    forms::detail::restartRandom();
+    constexpr int count = 100000;
+    int buckets[16] = {};
+    bool sawFirstComponent = false;
+    bool sawLastComponent = false;
+    for (int i = 0; i < count; ++i) {
+        const float number = forms::nextRandom();
+        ASSERT_GE(number, 0.0f) << i;
+        ASSERT_LT(number, 1.0f) << i;
+        ASSERT_EQ(std::floor(number * 16777216.0f), number * 16777216.0f) << i;  // 24 bits, exactly
+        ++buckets[static_cast<int>(number * 16)];
+        const int component = static_cast<int>(std::floor(256 * number));
+        sawFirstComponent = sawFirstComponent || component == 0;
+        sawLastComponent = sawLastComponent || component == 255;
+    }
+    for (int bucket : buckets) {
+        EXPECT_GT(bucket, count / 16 * 9 / 10);  // 6250 expected; a bias of 10% is a broken generator
+        EXPECT_LT(bucket, count / 16 * 11 / 10);
+    }
+    EXPECT_TRUE(sawFirstComponent);
+    EXPECT_TRUE(sawLastComponent);
+}
+
+// Runs a counted loop and tells the counter's text on every pass.
+std::vector<std::string> passes(Variant& counter, const Variant& first, const Variant& last, const Variant& step) {
+    std::vector<std::string> seen;
+    forms::countedLoop(counter, first, last, step, [&] { seen.push_back(counter.toText()); });
+    return seen;
+}
+
+struct LoopCase {
+    Variant first;
+    Variant last;
+    Variant step;
+    std::vector<std::string> seen;
+    std::string after;  // the counter once the loop is done
+};
+
+TEST(CountedLoop, RunsFromFirstToLastInclusive) {
+    const std::vector<LoopCase> cases = {
+        {1, 5, 1, {"1", "2", "3", "4", "5"}, "6"},
+        {1, 1, 1, {"1"}, "2"},
+        {5, 1, 1, {}, "5"},
+        {10, 1, -3, {"10", "7", "4", "1"}, "-2"},
+        {1, 5, -1, {}, "1"},
+        {0, 1, 0.25, {"0", "0.25", "0.5", "0.75", "1"}, "1.25"},
+        {1, 2.5, 1, {"1", "2"}, "3"},
+        {"1", 3, 1, {"1", "2", "3"}, "4"},
+    };
+    for (const LoopCase& c : cases) {
+        Variant counter;
+        EXPECT_EQ(passes(counter, c.first, c.last, c.step), c.seen) << c.first.toText() << " to " << c.last.toText();
+        EXPECT_EQ(counter.toText(), c.after);
+    }
+}
+
+TEST(CountedLoop, TakesItsBoundsOnce) {
+    Variant counter;
+    Variant last = 3;
+    Variant step = 1;
+    int passCount = 0;
+    forms::countedLoop(counter, 1, last, step, [&] {
+        ++passCount;
+        last = 100;
+        step = -1;
+        return passCount < 10;  // a loop that read its bounds again would run away; stop it and fail
+    });
+    EXPECT_EQ(passCount, 3);
+    EXPECT_EQ(counter.toText(), "4");
+}
+
+TEST(CountedLoop, CounterMayAlsoGiveTheLastBound) {
+    Variant counter = 3;
+    int passCount = 0;
+    forms::countedLoop(counter, 1, counter, 1, [&] { ++passCount; });
+    EXPECT_EQ(passCount, 3);
+}
+
+TEST(CountedLoop, FalseLeavesAtOnceWithoutTheFinalStep) {
+    Variant counter;
+    std::vector<std::string> seen;
+    forms::countedLoop(counter, 1, 1000, 1, [&] {
+        seen.push_back(counter.toText());
+        return counter != 3;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(counter.toText(), "3");
+}
+
+TEST(CountedLoop, CounterKeepsVariantTyping) {
+    Variant counter;
+    std::vector<Type> types;
+    forms::countedLoop(counter, 32766, 32768, 1, [&] { types.push_back(counter.type()); });
+    EXPECT_EQ(types, (std::vector<Type>{Type::Integer, Type::Integer, Type::Long}));
+    EXPECT_EQ(counter.type(), Type::Long);
+
+    forms::countedLoop(counter, 1, 3, 1, [&] { EXPECT_EQ(counter.type(), Type::Integer); });
+    EXPECT_EQ(counter.type(), Type::Integer);
+}
+
+TEST(CountedLoop, StepZeroIsInvalidAndRunsNothing) {
+    for (const Variant& step : {Variant(0), Variant(0.0), Variant()}) {
+        Variant counter;
+        int passCount = 0;
+        EXPECT_EQ(errorOf([&] { forms::countedLoop(counter, 1, 10, step, [&] { ++passCount; }); }), 5);
+        EXPECT_EQ(passCount, 0);
+    }
+}
+
+}  // namespace
