@@ -278,7 +278,7 @@ TEST_F(GalleryTest, ArrowKeysMoveOverProgramsAndStepPastHeadings) {
         {Qt::Key_Down, "Fetchly"}, {Qt::Key_Left, "Fetchly"},  {Qt::Key_Right, "Fetchly"},
     };
     for (const Step &step : steps) {
-        SCOPED_TRACE(testing::Message() << "key " << QTest::toString(step.key) << ", expecting " << step.current);
+        SCOPED_TRACE(testing::Message() << "key " << std::unique_ptr<char[]>(QTest::toString(step.key)).get() << ", expecting " << step.current);
         QTest::keyClick(QApplication::focusWidget(), step.key);
         EXPECT_EQ(currentName(), QString::fromLatin1(step.current));
         ASSERT_EQ(list()->selectedItems().size(), 1);

@@ -104,6 +104,17 @@ bool ControlCore::takesFocus() const {
 
 namespace {
 
+// A click anywhere on a check box or option button counts, not only on its mark and caption.
+template <class Button> class WholeAreaButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+using CheckWidget = WholeAreaButton<QCheckBox>;
+using OptionWidget = WholeAreaButton<QRadioButton>;
+
 template <class W> W& widgetOf(const Control& control) { return static_cast<W&>(*control.core().widget); }
 
 // Creates the control's widget inside its container and its core, placed as the layout says.
@@ -171,7 +182,7 @@ std::int16_t valueOf(const QCheckBox& box) {
 } // namespace
 
 CheckBox::CheckBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, layout.TabIndex, makeCore<QCheckBox>(parent, layout, layout.TabIndex)),
+    : Control(parent, layout.Name, layout.TabIndex, makeCore<CheckWidget>(parent, layout, layout.TabIndex)),
       Caption([this] { return fromQString(widgetOf<QCheckBox>(*this).text()); },
               [this](const std::string& text) { widgetOf<QCheckBox>(*this).setText(toQString(text)); }),
       BackColor([this] { return fromQColor(core().widget->palette().color(QPalette::Window)); },
@@ -204,7 +215,7 @@ CheckBox::CheckBox(Container& parent, const Layout& layout)
 }
 
 OptionButton::OptionButton(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, layout.TabIndex, makeCore<QRadioButton>(parent, layout, layout.TabIndex)),
+    : Control(parent, layout.Name, layout.TabIndex, makeCore<OptionWidget>(parent, layout, layout.TabIndex)),
       Caption([this] { return fromQString(widgetOf<QRadioButton>(*this).text()); },
               [this](const std::string& text) { widgetOf<QRadioButton>(*this).setText(toQString(text)); }),
       BackColor([this] { return fromQColor(core().widget->palette().color(QPalette::Window)); },

@@ -247,10 +247,16 @@ TEST(RandomNumbers, LongRunStaysInTheUnitIntervalAndSpreadsEvenly) {
     EXPECT_TRUE(sawLastComponent);
 }
 
+// A loop that has run this often has run away; its body stops it, and the test fails instead of hanging.
+constexpr std::size_t runaway = 100;
+
 // Runs a counted loop and tells the counter's text on every pass.
 std::vector<std::string> passes(Variant& counter, const Variant& first, const Variant& last, const Variant& step) {
     std::vector<std::string> seen;
-    forms::countedLoop(counter, first, last, step, [&] { seen.push_back(counter.toText()); });
+    forms::countedLoop(counter, first, last, step, [&] {
+        seen.push_back(counter.toText());
+        return seen.size() < runaway;
+    });
     return seen;
 }
 
@@ -284,22 +290,22 @@ TEST(CountedLoop, TakesItsBoundsOnce) {
     Variant counter;
     Variant last = 3;
     Variant step = 1;
-    int passCount = 0;
+    std::size_t passCount = 0;
     forms::countedLoop(counter, 1, last, step, [&] {
         ++passCount;
         last = 100;
         step = -1;
-        return passCount < 10;  // a loop that read its bounds again would run away; stop it and fail
+        return passCount < runaway;
     });
-    EXPECT_EQ(passCount, 3);
+    EXPECT_EQ(passCount, 3u);
     EXPECT_EQ(counter.toText(), "4");
 }
 
 TEST(CountedLoop, CounterMayAlsoGiveTheLastBound) {
     Variant counter = 3;
-    int passCount = 0;
-    forms::countedLoop(counter, 1, counter, 1, [&] { ++passCount; });
-    EXPECT_EQ(passCount, 3);
+    std::size_t passCount = 0;
+    forms::countedLoop(counter, 1, counter, 1, [&] { return ++passCount < runaway; });
+    EXPECT_EQ(passCount, 3u);
 }
 
 TEST(CountedLoop, FalseLeavesAtOnceWithoutTheFinalStep) {

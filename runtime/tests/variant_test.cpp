@@ -191,6 +191,9 @@ TEST(VariantNumber, TextBeyondADoubleIsOverflow) {
     EXPECT_EQ(errorOf([&] { huge.toNumber(); }), 6);
     EXPECT_EQ(errorOf([] { Variant::text(std::string(400, '9')).toNumber(); }), 6);
     EXPECT_EQ(Variant::text("0." + std::string(400, '0') + "1").toNumber(), 0);
+    const std::string hugeExponent(20, '9');  // more digits than any integer type holds
+    EXPECT_EQ(errorOf([&] { Variant::text("1e" + hugeExponent).toNumber(); }), 6);
+    EXPECT_EQ(Variant::text("1e-" + hugeExponent).toNumber(), 0);
 }
 
 struct RoundCase {

@@ -42,13 +42,13 @@ struct SnapshotData {
     QImage image;
 };
 
-// What the script and the program's thread share. Work posted to the program's thread holds the
-// session, and does nothing once the run it belongs to is over.
+// What the script and the program's thread share. Work posted to the program's thread goes to the
+// session's context object, so whatever is still pending when the run is over goes with it.
 struct Session {
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
     std::mutex mutex;
     std::condition_variable changed;
     bool ended = false;
-    bool alive = true;
     int status = 0;
     // Boxes the test has taken in hand, by id.
     std::map<int, QPointer<QDialog>> boxes;
@@ -74,12 +74,7 @@ std::chrono::seconds patience() {
 struct ScriptAbort {};
 
 void post(const std::shared_ptr<Session>& session, std::function<void()> work) {
-    QMetaObject::invokeMethod(
-        qApp,
-        [session, work = std::move(work)] {
-            if (session->alive) work();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(session->context.get(), std::move(work), Qt::QueuedConnection);
 }
 
 QWidget& widgetOf(const Control& control) { return *control.core().widget; }
@@ -105,6 +100,19 @@ bool buttonsAnimating(bool mouseHeld) {
         for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
             if (button->isDown()) return true;
     return false;
+}
+
+// Idle means: what was posted before has run, twice over, and no button is still animating.
+void probe(Session* session, std::shared_ptr<bool> settled, int round) {
+    const bool busy = buttonsAnimating(session->buttonHeld);
+    if (busy || round < 2) {
+        QTimer::singleShot(busy ? 10 : 0, session->context.get(),
+                           [session, settled, round] { probe(session, settled, round + 1); });
+        return;
+    }
+    std::lock_guard lock(session->mutex);
+    *settled = true;
+    session->changed.notify_all();
 }
 
 std::string withoutMnemonic(QString text) {
@@ -238,24 +246,9 @@ void Driver::call(const std::function<void()>& f) {
 }
 
 void Driver::settle() {
-    // Idle means: what was posted before has run, twice over, and no button is still animating.
     auto settled = std::make_shared<bool>(false);
-    auto session = session_;
-    auto probe = std::make_shared<std::function<void(int)>>();
-    *probe = [session, settled, probe](int round) {
-        const bool busy = buttonsAnimating(session->buttonHeld);
-        if (busy || round < 2) {
-            QTimer::singleShot(busy ? 10 : 0, qApp, [session, probe, round] {
-                if (session->alive) (*probe)(round + 1);
-            });
-            return;
-        }
-        std::lock_guard lock(session->mutex);
-        *settled = true;
-        session->changed.notify_all();
-        *probe = nullptr; // breaks the cycle the probe holds on itself
-    };
-    post(session_, [probe] { (*probe)(0); });
+    Session* session = session_.get();
+    post(session_, [session, settled] { probe(session, settled, 0); });
     std::unique_lock lock(session_->mutex);
     if (!session_->changed.wait_for(lock, patience(), [&] { return *settled || session_->ended; })) {
         ADD_FAILURE() << "The program did not become idle within " << patience().count() << " s";
@@ -624,8 +617,7 @@ int runProgram(const Program& program, const std::function<void(Driver&)>& scrip
         session->changed.notify_all();
     }
     worker.join();
-    session->alive = false;
-    QCoreApplication::processEvents();
+    session->context.reset();
     return status;
 }
 

@@ -4,20 +4,20 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 // The offscreen platform notes each window feature it lacks; those notes say nothing about the program.
 void quietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
     if (type == QtWarningMsg && message.startsWith("This plugin does not support")) return;
-    standard(type, context, message);
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    qInstallMessageHandler(quietPlatformNotes);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(quietPlatformNotes);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);

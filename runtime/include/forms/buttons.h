@@ -11,8 +11,8 @@ namespace forms {
 class CommandButton : public Control {
 public:
     struct Layout {
-        std::string Name;
-        std::string Caption;
+        std::string Name{};
+        std::string Caption{};
         float Left = 0;
         float Top = 0;
         float Width = 0;
@@ -33,8 +33,8 @@ public:
 class CheckBox : public Control {
 public:
     struct Layout {
-        std::string Name;
-        std::string Caption;
+        std::string Name{};
+        std::string Caption{};
         float Left = 0;
         float Top = 0;
         float Width = 0;
@@ -61,8 +61,8 @@ public:
 class OptionButton : public Control {
 public:
     struct Layout {
-        std::string Name;
-        std::string Caption;
+        std::string Name{};
+        std::string Caption{};
         float Left = 0;
         float Top = 0;
         float Width = 0;

@@ -10,8 +10,8 @@ namespace forms {
 class Frame : public Control, public Container {
 public:
     struct Layout {
-        std::string Name;
-        std::string Caption;
+        std::string Name{};
+        std::string Caption{};
         float Left = 0;
         float Top = 0;
         float Width = 0;

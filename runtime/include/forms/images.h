@@ -19,7 +19,7 @@ inline constexpr std::int16_t AlignTop = 1;
 class Image : public Control {
 public:
     struct Layout {
-        std::string Name;
+        std::string Name{};
         float Left = 0;
         float Top = 0;
         float Width = 0;
@@ -41,7 +41,7 @@ public:
 class PictureBox : public Control, public Container, public Canvas {
 public:
     struct Layout {
-        std::string Name;
+        std::string Name{};
         float Left = 0;
         float Top = 0;
         float Width = 0;

@@ -18,8 +18,8 @@ class Menu : public Component {
 
 public:
     struct Layout {
-        std::string Name;
-        std::string Caption;
+        std::string Name{};
+        std::string Caption{};
         bool Checked = false;
         bool Enabled = true;
         bool Visible = true;

@@ -13,7 +13,7 @@ class ScrollBar : public Control {
 public:
     enum class Orientation { Horizontal, Vertical };
     struct Layout {
-        std::string Name;
+        std::string Name{};
         float Left = 0;
         float Top = 0;
         float Width = 0;

@@ -31,7 +31,7 @@ inline constexpr std::int16_t DiagonalCross = 7;
 class ShapeControl : public Control {
 public:
     struct Layout {
-        std::string Name;
+        std::string Name{};
         float Left = 0;
         float Top = 0;
         float Width = 0;
@@ -59,7 +59,7 @@ public:
 class Line : public Component {
 public:
     struct Layout {
-        std::string Name;
+        std::string Name{};
         float X1 = 0;
         float Y1 = 0;
         float X2 = 0;

@@ -16,8 +16,8 @@ inline constexpr std::int16_t Center = 2;
 class Label : public Control {
 public:
     struct Layout {
-        std::string Name;
-        std::string Caption;
+        std::string Name{};
+        std::string Caption{};
         float Left = 0;
         float Top = 0;
         float Width = 0;
@@ -43,8 +43,8 @@ public:
 class TextBox : public Control {
 public:
     struct Layout {
-        std::string Name;
-        std::string Text;
+        std::string Name{};
+        std::string Text{};
         float Left = 0;
         float Top = 0;
         float Width = 0;
@@ -73,8 +73,8 @@ public:
 class ComboBox : public Control {
 public:
     struct Layout {
-        std::string Name;
-        std::string Text;
+        std::string Name{};
+        std::string Text{};
         float Left = 0;
         float Top = 0;
         float Width = 0;

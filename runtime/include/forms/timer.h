@@ -18,7 +18,7 @@ class TimerCore;
 class TimerControl : public Component {
 public:
     struct Layout {
-        std::string Name;
+        std::string Name{};
         std::int32_t Interval = 0;
         bool Enabled = true;
     };

@@ -1,0 +1,282 @@
+// How programs start and end: ending at once from any depth, unloading with and without Cancel,
+// untrapped errors, modal forms, and a program that starts from Main.
+
+#include <forms/forms.h>
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::testing::Driver;
+using forms::testing::runProgram;
+
+// What the fixture programs did, in order, read after each step on the program's thread.
+std::vector<std::string> journal;
+
+void note(const std::string& entry) { journal.push_back(entry); }
+
+// Passes of the event-pumping loops, kept outside the forms, which are gone when a program ends.
+long pumpPasses = 0;
+
+std::vector<std::string> notes(Driver& d) {
+    return d.read([] { return journal; });
+}
+
+class frmLife : public forms::Form {
+public:
+    frmLife() : Form({.Name = "frmLife", .Caption = "Life", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+        Unload = [this](std::int16_t& Cancel) {
+            note("Unload");
+            if (KeepOpen) Cancel = -1;
+        };
+        cmdAsk.Click = [] {
+            const forms::Variant Answer = forms::messageBox("End now?", forms::YesNo);
+            note("answered " + Answer.toText());
+            if (Answer == forms::YesChosen) forms::endProgram();
+            note("went on");
+        };
+        cmdPump.Click = [this] {
+            note("pumping");
+            while (forms::pumpEvents() > 0) ++pumpPasses;
+            note("pump left");
+        };
+        cmdEnd.Click = [] {
+            note("ending");
+            forms::endProgram();
+            note("after ending");
+        };
+        cmdFail.Click = [] {
+            note("failing");
+            forms::loadPicture("/nonexistent/folder/Pole.BMP");
+            note("after failing");
+        };
+        cmdUnloadSelf.Click = [this] {
+            forms::unloadForm(*this);
+            // The form is unloaded but this handler still runs; its controls must still be there.
+            lblState.Caption = "gone";
+            note("unloaded " + std::string(lblState.Caption));
+        };
+        Timer1.Timer = [this] {
+            Timer1.Enabled = false;
+            note("tick");
+            forms::endProgram();
+        };
+    }
+
+    bool KeepOpen = false;
+
+    forms::CommandButton cmdAsk{*this, {.Name = "cmdAsk", .Caption = "&Ask", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdPump{*this, {.Name = "cmdPump", .Caption = "&Pump", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::CommandButton cmdFail{*this, {.Name = "cmdFail", .Caption = "&Fail", .Left = 120, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 3}};
+    forms::CommandButton cmdUnloadSelf{*this, {.Name = "cmdUnloadSelf", .Caption = "&Unload", .Left = 1440, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 4}};
+    forms::Label lblState{*this, {.Name = "lblState", .Left = 120, .Top = 1440, .Width = 2400, .Height = 375}};
+    forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0, .Enabled = false}};
+};
+
+const forms::Program lifeProgram{.Title = "Lifecycle", .StartUpForm = forms::startUpForm<frmLife>};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal.clear();
+        pumpPasses = 0;
+    }
+};
+
+TEST_F(LifecycleTest, EndingAtOnceAfterAMessageBoxRaisesNoUnload) {
+    const int status = runProgram(lifeProgram, [](Driver& d) {
+        auto& form = d.form<frmLife>();
+        d.click(form.cmdAsk);
+        d.box().press("No");
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"answered 7", "went on"}));
+        d.click(form.cmdAsk);
+        d.box().press("Yes");
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"answered 7", "went on", "answered 6"}));
+}
+
+TEST_F(LifecycleTest, EndingAtOnceWhileAMessageBoxIsOpenUnwindsItsCaller) {
+    const int status = runProgram(lifeProgram, [](Driver& d) {
+        auto& form = d.form<frmLife>();
+        d.click(form.cmdAsk);
+        auto box = d.box();
+        // A timer's handler runs while the box waits, and ends the program from there.
+        d.fireTimer(form.Timer1);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    // The box's caller never went on, and no Unload was raised.
+    EXPECT_EQ(journal, (std::vector<std::string>{"tick"}));
+}
+
+TEST_F(LifecycleTest, EndingAtOnceFromInsideANestedEventPump) {
+    const int status = runProgram(lifeProgram, [&](Driver& d) {
+        auto& form = d.form<frmLife>();
+        d.click(form.cmdPump);
+        d.click(form.cmdEnd);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(pumpPasses, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"pumping", "ending"}));
+}
+
+TEST_F(LifecycleTest, UnloadCancelledKeepsTheForm) {
+    runProgram(lifeProgram, [](Driver& d) {
+        auto& form = d.form<frmLife>();
+        d.call([&] { form.KeepOpen = true; });
+        d.closeBox(form);
+        d.closeBox(form);
+        EXPECT_FALSE(d.ended());
+        EXPECT_TRUE(d.isLoaded<frmLife>());
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"Unload", "Unload"}));
+        d.call([&] { form.KeepOpen = false; });
+        d.closeBox(form);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"Unload", "Unload", "Unload"}));
+}
+
+TEST_F(LifecycleTest, UnloadNotCancelledEndsTheProgramWithTheLastForm) {
+    const int status = runProgram(lifeProgram, [](Driver& d) {
+        d.closeBox(d.form<frmLife>());
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Unload"}));
+}
+
+TEST_F(LifecycleTest, AHandlerOutlivesTheUnloadOfItsOwnForm) {
+    const int status = runProgram(lifeProgram, [](Driver& d) {
+        d.click(d.form<frmLife>().cmdUnloadSelf);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Unload", "unloaded gone"}));
+}
+
+TEST_F(LifecycleTest, UntrappedErrorIsReportedAndEndsTheProgramWithFailure) {
+    const int status = runProgram(lifeProgram, [](Driver& d) {
+        auto& form = d.form<frmLife>();
+        d.click(form.cmdFail);
+        auto box = d.box();
+        EXPECT_EQ(box.title, "Lifecycle");
+        EXPECT_NE(box.text.find("/nonexistent/folder/Pole.BMP"), std::string::npos) << box.text;
+        EXPECT_EQ(box.icon, forms::testing::BoxIcon::Stop);
+        // While the report is open no handler runs.
+        d.click(form.cmdEnd);
+        box.press("OK");
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"failing"}));
+}
+
+// Two forms: the front one opens the other modally and goes on only once it is unloaded.
+class frmSecond : public forms::Form {
+public:
+    frmSecond() : Form({.Name = "frmSecond", .Caption = "Second", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
+        cmdClose.Click = [this] { forms::unloadForm(*this); };
+    }
+    forms::CommandButton cmdClose{*this, {.Name = "cmdClose", .Caption = "&Close", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+};
+
+class frmFirst : public forms::Form {
+public:
+    frmFirst() : Form({.Name = "frmFirst", .Caption = "First", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+        cmdOpen.Click = [] {
+            note("opening");
+            forms::form<frmSecond>().Show(forms::Modal);
+            note("back");
+        };
+        cmdOther.Click = [] { note("other"); };
+    }
+    forms::CommandButton cmdOpen{*this, {.Name = "cmdOpen", .Caption = "&Open", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdOther{*this, {.Name = "cmdOther", .Caption = "O&ther", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+};
+
+const forms::Program twoForms{.Title = "Two", .StartUpForm = forms::startUpForm<frmFirst>};
+
+TEST_F(LifecycleTest, ModalShowBlocksTheOtherFormsUntilUnloaded) {
+    runProgram(twoForms, [](Driver& d) {
+        auto& first = d.form<frmFirst>();
+        d.click(first.cmdOpen);
+        auto& second = d.form<frmSecond>();
+        d.click(first.cmdOther);
+        d.accessKey('t');
+        d.closeBox(first);
+        EXPECT_TRUE(d.isLoaded<frmFirst>());
+        EXPECT_EQ(notes(d), std::vector<std::string>{"opening"});
+        d.click(second.cmdClose);
+        EXPECT_FALSE(d.isLoaded<frmSecond>());
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "back"}));
+        d.click(first.cmdOther);
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "back", "other"}));
+    });
+}
+
+// A program that starts from Main and runs its own loop until no form is left.
+class frmMainly : public forms::Form {
+public:
+    frmMainly() : Form({.Name = "frmMainly", .Caption = "Main", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {}
+};
+
+const forms::Program mainProgram{.Title = "Main", .Main = [] {
+                                     note("main");
+                                     forms::form<frmMainly>().Show();
+                                     while (forms::pumpEvents() > 0) ++pumpPasses;
+                                     note("main returns");
+                                 }};
+
+TEST_F(LifecycleTest, MainRunsUntilTheEventPumpFindsNoForm) {
+    const int status = runProgram(mainProgram, [](Driver& d) {
+        d.closeBox(d.form<frmMainly>());
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(pumpPasses, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"main", "main returns"}));
+}
+
+// Values from the layout raise no events; the same values assigned by code do.
+class frmValues : public forms::Form {
+public:
+    frmValues() : Form({.Name = "frmValues", .Caption = "Values", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+        chkOne.Click = [this] { note("chkOne " + std::to_string(chkOne.Value)); };
+        optA.Click = [] { note("optA"); };
+        optB.Click = [] { note("optB"); };
+        hsbLevel.Change = [this] { note("hsbLevel " + std::to_string(hsbLevel.Value)); };
+        Load = [this] {
+            note("Load");
+            chkOne.Value = 1;
+            chkOne.Value = 1;
+            hsbLevel.Value = 7;
+        };
+    }
+    forms::CheckBox chkOne{*this, {.Name = "chkOne", .Caption = "&One", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .Value = 0, .TabIndex = 0}};
+    forms::OptionButton optA{*this, {.Name = "optA", .Caption = "&A", .Left = 120, .Top = 720, .Width = 1215, .Height = 495, .Value = true, .TabIndex = 1}};
+    forms::OptionButton optB{*this, {.Name = "optB", .Caption = "&B", .Left = 120, .Top = 1320, .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 1440, .Top = 120, .Width = 2400, .Height = 255, .Min = 0, .Max = 10, .Value = 3, .TabIndex = 3}};
+};
+
+const forms::Program valuesProgram{.Title = "Values", .StartUpForm = forms::startUpForm<frmValues>};
+
+TEST_F(LifecycleTest, LayoutValuesRaiseNoEventsButCodeAssignmentsDo) {
+    runProgram(valuesProgram, [](Driver& d) {
+        auto& form = d.form<frmValues>();
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"Load", "chkOne 1", "hsbLevel 7"}));
+        d.click(form.optB);
+        d.call([&] { form.optA.Value = true; });
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"Load", "chkOne 1", "hsbLevel 7", "optB", "optA"}));
+        EXPECT_FALSE(d.get(form.optB.Value));
+    });
+}
+
+} // namespace

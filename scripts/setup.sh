@@ -1,0 +1,33 @@
+# Installs what the suite needs from Debian's packages, when it is missing. Sourced by the
+# commands beside it; uses sudo when not run as root.
+
+suite_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+suite_install() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The build and its tests: compiler, CMake and Ninja, Qt 6 Widgets (with the window-system
+# interface the test driver closes windows through), GoogleTest, Google Benchmark, and the fonts
+# the layouts were measured with.
+suite_install_build() {
+    suite_install g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev \
+        libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
+}
+
+# Configures (once) and builds the suite in the given folder, with any further CMake options.
+suite_build() {
+    local folder=$1
+    shift
+    [ -f "$folder/build.ninja" ] || cmake -S "$suite_root" -B "$folder" -G Ninja "$@" || return 1
+    cmake --build "$folder"
+}
