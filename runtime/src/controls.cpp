@@ -9,6 +9,7 @@
 #include <forms/frame.h>
 #include <forms/text.h>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -66,6 +67,11 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 
 void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) onClick();
+}
+
+QButtonGroup& ContainerCore::optionGroup() {
+    if (!optionGroup_) optionGroup_ = new QButtonGroup(childParent_);
+    return *optionGroup_;
 }
 
 void ContainerCore::placeDocked() {
@@ -226,23 +232,28 @@ OptionButton::OptionButton(Container& parent, const Layout& layout)
       Value([this] { return widgetOf<QRadioButton>(*this).isChecked(); },
             [this](bool selected) {
                 auto& button = widgetOf<QRadioButton>(*this);
-                if (!selected) {
-                    // Qt keeps one of a group selected; clearing the selected one clears them all.
-                    button.setAutoExclusive(false);
+                if (!selected && button.isChecked()) {
+                    // An exclusive group keeps one button selected; clearing it leaves none.
+                    QButtonGroup& group = *button.group();
+                    group.setExclusive(false);
                     button.setChecked(false);
-                    button.setAutoExclusive(true);
+                    group.setExclusive(true);
                 } else {
-                    button.setChecked(true);
+                    button.setChecked(selected);
                 }
             }) {
     auto& button = widgetOf<QRadioButton>(*this);
     button.setText(toQString(layout.Caption));
+    parent.containerCore().optionGroup().addButton(&button);
     button.setChecked(layout.Value);
     applyColors(button, layout.BackColor, layout.ForeColor);
     applyFont(button, layout.Font);
     button.setEnabled(layout.Enabled);
+    // Tab stops at the selected button of a group; the arrow keys move within it.
+    button.setFocusPolicy(layout.Value ? Qt::StrongFocus : Qt::ClickFocus);
     // Selected by the user or by code; the layout's selection was made before this, and raises nothing.
-    QObject::connect(&button, &QRadioButton::toggled, [this](bool on) {
+    QObject::connect(&button, &QRadioButton::toggled, [this, &button](bool on) {
+        button.setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         if (on) Click.raise();
     });
 }

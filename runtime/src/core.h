@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QButtonGroup;
 class QEventLoop;
 class QMenuBar;
 
@@ -101,8 +102,15 @@ public:
     std::vector<ControlCore*> docked;
     void placeDocked();
 
+    // The option buttons of this container, and of no other: Qt's own grouping would reach into
+    // frames and picture boxes inside it.
+    QButtonGroup& optionGroup();
+
 protected:
     QWidget* childParent_ = nullptr;
+
+private:
+    QButtonGroup* optionGroup_ = nullptr;
 };
 
 class FormCore;

@@ -1,0 +1,114 @@
+// Drawing on a form as the user sees it: dots, lines, circles and printed text on the surface under
+// the controls, kept through resizing and recolouring until Cls.
+
+#include <forms/forms.h>
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using forms::testing::Driver;
+using forms::testing::runProgram;
+
+constexpr forms::Color White = 0x00FFFFFF;
+constexpr forms::Color Red = 0x000000FF;
+constexpr forms::Color Green = 0x0000FF00;
+constexpr forms::Color Blue = 0x00FF0000;
+
+class frmCanvas : public forms::Form {
+public:
+    frmCanvas()
+        : Form({.Name = "frmCanvas", .Caption = "Canvas", .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000,
+                .BackColor = White, .ForeColor = Blue}) {}
+    forms::CommandButton cmdIdle{*this, {.Name = "cmdIdle", .Caption = "&Idle", .Left = 3000, .Top = 2400,
+                                         .Width = 1215, .Height = 495, .TabIndex = 0}};
+};
+
+const forms::Program canvasProgram{.Title = "Canvas", .StartUpForm = forms::startUpForm<frmCanvas>};
+
+TEST(Canvas, DotOfDrawWidthIsADiscCentredOnItsPixel) {
+    runProgram(canvasProgram, [](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        d.call([&] {
+            form.PSet(150, 150, Red); // one pixel at (10, 10)
+            form.DrawWidth = 10;
+            form.PSet(900, 600, Green); // a disc around (60, 40)
+        });
+        const auto shot = d.render(form);
+        EXPECT_EQ(shot.pixel(10, 10), Red);
+        EXPECT_EQ(shot.count(Red), 1);
+        EXPECT_EQ(shot.pixel(60, 40), Green);
+        EXPECT_EQ(shot.pixel(56, 40), Green);
+        EXPECT_EQ(shot.pixel(60, 36), Green);
+        EXPECT_EQ(shot.pixel(66, 40), White);
+        EXPECT_NEAR(shot.count(Green), 78, 12); // about pi * 5 * 5
+        EXPECT_EQ(d.get(form.CurrentX), 900);
+        EXPECT_EQ(d.get(form.CurrentY), 600);
+    });
+}
+
+TEST(Canvas, LinesAndCirclesAreDrawWidthPixelsWide) {
+    runProgram(canvasProgram, [](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        d.call([&] {
+            form.DrawWidth = 4;
+            form.Line(300, 300, 1800, 300, Red);     // (20, 20) to (120, 20)
+            form.Circle(2250, 1500, 600, Green);     // centre (150, 100), radius 40
+        });
+        const auto shot = d.render(form);
+        int thickness = 0;
+        for (int y = 14; y < 27; ++y) thickness += shot.pixel(70, y) == Red;
+        EXPECT_EQ(thickness, 4);
+        EXPECT_EQ(shot.pixel(150, 100), White) << "a circle is not filled";
+        for (auto [x, y] : {std::pair{190, 100}, std::pair{110, 100}, std::pair{150, 60}, std::pair{150, 140}})
+            EXPECT_EQ(shot.pixel(x, y), Green) << x << ", " << y;
+        EXPECT_EQ(shot.pixel(150, 55), White);
+        EXPECT_EQ(d.get(form.CurrentX), 2250);
+    });
+}
+
+TEST(Canvas, PrintWritesLineUnderLineFromTheTopLeftAndClsErases) {
+    runProgram(canvasProgram, [](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        d.call([&] { form.Print("Hello"); });
+        const float lineHeight = d.get(form.CurrentY);
+        EXPECT_GT(lineHeight, 0);
+        EXPECT_EQ(d.get(form.CurrentX), 0);
+        d.call([&] { form.Print(42); });
+        EXPECT_EQ(d.get(form.CurrentY), 2 * lineHeight);
+        const auto shot = d.render(form);
+        const int line = static_cast<int>(lineHeight / 15);
+        // Text is smoothed, so its pixels are shades between the ForeColor and the white ground.
+        auto inked = [](const forms::testing::Snapshot& s, int top, int height) { return 60 * height - s.count(White, 0, top, 60, height); };
+        EXPECT_GT(inked(shot, 0, line), 20) << "the first line";
+        EXPECT_GT(inked(shot, line, line), 10) << "the second line";
+        EXPECT_EQ(inked(shot, 2 * line, 100), 0);
+        int bluish = 0;
+        for (int y = 0; y < line; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (const forms::Color c = shot.pixel(x, y); (c >> 16 & 0xFF) > (c & 0xFF) + 40) ++bluish;
+        EXPECT_GT(bluish, 10) << "in ForeColor";
+        d.call([&] { form.Cls(); });
+        EXPECT_EQ(inked(d.render(form), 0, 2 * line), 0);
+        EXPECT_EQ(d.get(form.CurrentY), 0);
+    });
+}
+
+TEST(Canvas, DrawingIsKeptThroughResizingAndANewBackColor) {
+    runProgram(canvasProgram, [](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        d.call([&] {
+            form.DrawWidth = 6;
+            form.PSet(3900, 300, Red); // near the right edge, at (260, 20)
+        });
+        d.resize(form, 2000, 2000);
+        d.resize(form, 6000, 4000);
+        d.call([&] { form.BackColor = 0x0000FFFF; });
+        const auto shot = d.render(form);
+        EXPECT_EQ(shot.pixel(260, 20), Red);
+        EXPECT_EQ(shot.pixel(100, 150), 0x0000FFFF);
+    });
+}
+
+} // namespace

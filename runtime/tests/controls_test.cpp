@@ -1,0 +1,225 @@
+// The controls as a user meets them: focus and Tab order, access keys, option groups, scroll bars,
+// combo boxes, menus, pictures and figures.
+
+#include <forms/forms.h>
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::testing::Driver;
+using forms::testing::Key;
+using forms::testing::runProgram;
+
+std::vector<std::string> events;
+
+std::vector<std::string> seen(Driver& d) {
+    return d.read([] { return events; });
+}
+
+// Controls stored in one order with tab indexes in another, some of them inside a frame.
+class frmPanel : public forms::Form {
+public:
+    frmPanel() : Form({.Name = "frmPanel", .Caption = "Panel", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {
+        optRed.Click = [] { events.push_back("optRed"); };
+        optGreen.Click = [] { events.push_back("optGreen"); };
+        optSmall.Click = [] { events.push_back("optSmall"); };
+        optLarge.Click = [] { events.push_back("optLarge"); };
+        chkSound.Click = [this] { events.push_back("chkSound " + std::to_string(chkSound.Value)); };
+        cmdGo.Click = [] { events.push_back("cmdGo"); };
+    }
+
+    forms::Frame fraSize{*this, {.Name = "fraSize", .Caption = "Size", .Left = 3000, .Top = 240, .Width = 2400, .Height = 1800, .TabIndex = 4}};
+    forms::OptionButton optSmall{fraSize, {.Name = "optSmall", .Caption = "&Small", .Left = 120, .Top = 360, .Width = 1800, .Height = 375, .Value = true, .TabIndex = 6}};
+    forms::OptionButton optLarge{fraSize, {.Name = "optLarge", .Caption = "&Large", .Left = 120, .Top = 960, .Width = 1800, .Height = 375, .TabIndex = 5}};
+    forms::OptionButton optRed{*this, {.Name = "optRed", .Caption = "&Red", .Left = 240, .Top = 240, .Width = 1800, .Height = 375, .Value = true, .TabIndex = 1}};
+    forms::OptionButton optGreen{*this, {.Name = "optGreen", .Caption = "Gr&een", .Left = 240, .Top = 720, .Width = 1800, .Height = 375, .TabIndex = 2}};
+    forms::Label lblNote{*this, {.Name = "lblNote", .Caption = "Note", .Left = 240, .Top = 1320, .Width = 1800, .Height = 375, .TabIndex = 3}};
+    forms::CheckBox chkSound{*this, {.Name = "chkSound", .Caption = "S&ound", .Left = 240, .Top = 2400, .Width = 1800, .Height = 375, .Value = 1, .TabIndex = 7}};
+    forms::CommandButton cmdGo{*this, {.Name = "cmdGo", .Caption = "&Go", .Left = 240, .Top = 3600, .Width = 1215, .Height = 495, .TabIndex = 0}};
+};
+
+const forms::Program panelProgram{.Title = "Panel", .StartUpForm = forms::startUpForm<frmPanel>};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override { events.clear(); }
+};
+
+TEST_F(ControlsTest, FocusStartsOnTheLowestTabIndexAndTabFollowsTheIndexes) {
+    runProgram(panelProgram, [](Driver& d) {
+        // The label (3) and the frame (4) take no focus; an option group is one stop, at its
+        // selected button, the form's group at 1 and the frame's at 6.
+        const std::vector<std::string> order{"cmdGo", "optRed", "optSmall", "chkSound"};
+        EXPECT_EQ(d.focused(), order.front());
+        std::vector<std::string> visited{d.focused()};
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            d.key(Key::Tab);
+            visited.push_back(d.focused());
+        }
+        EXPECT_EQ(visited, order);
+        d.key(Key::Tab);
+        EXPECT_EQ(d.focused(), "cmdGo");
+        EXPECT_TRUE(seen(d).empty()) << "moving the focus raises nothing";
+    });
+}
+
+TEST_F(ControlsTest, OptionGroupsFollowTheirContainers) {
+    runProgram(panelProgram, [](Driver& d) {
+        auto& form = d.form<frmPanel>();
+        d.click(form.optGreen);
+        EXPECT_TRUE(d.get(form.optGreen.Value));
+        EXPECT_FALSE(d.get(form.optRed.Value));
+        EXPECT_TRUE(d.get(form.optSmall.Value)) << "the frame's group is its own";
+        d.click(form.optLarge);
+        EXPECT_TRUE(d.get(form.optLarge.Value));
+        EXPECT_FALSE(d.get(form.optSmall.Value));
+        EXPECT_TRUE(d.get(form.optGreen.Value));
+        EXPECT_EQ(seen(d), (std::vector<std::string>{"optGreen", "optLarge"}));
+    });
+}
+
+TEST_F(ControlsTest, AccessKeysActOnTheirControls) {
+    runProgram(panelProgram, [](Driver& d) {
+        auto& form = d.form<frmPanel>();
+        for (char key : {'g', 'e', 'l', 'o', 'r'}) d.accessKey(key);
+        EXPECT_FALSE(d.ended());
+        EXPECT_EQ(d.get(form.chkSound.Value), 0);
+        EXPECT_TRUE(d.get(form.optRed.Value));
+        EXPECT_TRUE(d.get(form.optLarge.Value));
+        EXPECT_EQ(seen(d), (std::vector<std::string>{"cmdGo", "optGreen", "optLarge", "chkSound 0", "optRed"}));
+    });
+}
+
+TEST_F(ControlsTest, SpaceTogglesTheFocusedCheckBoxAndPressesTheFocusedButton) {
+    runProgram(panelProgram, [](Driver& d) {
+        d.key(Key::Space);
+        d.key(Key::Enter);
+        d.key(Key::BackTab);
+        EXPECT_EQ(d.focused(), "chkSound");
+        d.key(Key::Space);
+        d.key(Key::Space);
+        EXPECT_EQ(seen(d), (std::vector<std::string>{"cmdGo", "cmdGo", "chkSound 0", "chkSound 1"}));
+    });
+}
+
+// A scroll bar, a combo box, a menu bar and the picture controls.
+class frmGadgets : public forms::Form {
+public:
+    frmGadgets() : Form({.Name = "frmGadgets", .Caption = "Gadgets", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500,
+                         .BackColor = 0x00FFFFFF}) {
+        vsbLevel.Change = [this] { events.push_back("Change " + std::to_string(vsbLevel.Value)); };
+        vsbLevel.Scroll = [this] { events.push_back("Scroll " + std::to_string(vsbLevel.Value)); };
+        mnuToggle.Click = [this] {
+            events.push_back("mnuToggle");
+            mnuToggle.Checked = !mnuToggle.Checked;
+        };
+        mnuQuit.Click = [] { forms::endProgram(); };
+    }
+
+    forms::Menu mnuFile{*this, {.Name = "mnuFile", .Caption = "&File"}};
+    forms::Menu mnuToggle{mnuFile, {.Name = "mnuToggle", .Caption = "&Toggle", .Checked = true}};
+    forms::Menu mnuQuit{mnuFile, {.Name = "mnuQuit", .Caption = "&Quit"}};
+    forms::VScrollBar vsbLevel{*this, {.Name = "vsbLevel", .Left = 5400, .Top = 600, .Width = 255, .Height = 2400,
+                                       .Min = 0, .Max = 20, .SmallChange = 1, .LargeChange = 5, .Value = 0, .TabIndex = 1}};
+    forms::ComboBox Combo1{*this, {.Name = "Combo1", .Left = 240, .Top = 240, .Width = 1800, .Height = 420, .TabIndex = 0}};
+    forms::PictureBox picBar{*this, {.Name = "picBar", .Left = 0, .Top = 0, .Width = 100, .Height = 495, .Align = forms::AlignTop,
+                                     .TabIndex = 2}};
+    forms::ShapeControl shpBox{*this, {.Name = "shpBox", .Left = 2400, .Top = 1200, .Width = 1500, .Height = 600,
+                                       .Shape = forms::Square, .BorderWidth = 1, .BorderColor = 0x000000FF}};
+};
+
+const forms::Program gadgetsProgram{.Title = "Gadgets", .StartUpForm = forms::startUpForm<frmGadgets>};
+
+TEST_F(ControlsTest, ScrollBarRaisesChangeForArrowsAndCodeAndScrollWhileTheThumbIsHeld) {
+    runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        // The down arrow is at the bottom end of the vertical bar.
+        d.click(form.vsbLevel, 120, 2400 - 60);
+        d.click(form.vsbLevel, 120, 2400 - 60);
+        EXPECT_EQ(seen(d), (std::vector<std::string>{"Change 1", "Change 2"}));
+        d.call([&] { form.vsbLevel.Value = 10; });
+        EXPECT_EQ(seen(d).back(), "Change 10");
+        d.call([] { events.clear(); });
+        bool heldWithoutChange = false;
+        d.dragThumb(form.vsbLevel, 0, 40, [&] {
+            const auto during = seen(d);
+            heldWithoutChange = !during.empty() && during.front().rfind("Scroll", 0) == 0 &&
+                                std::none_of(during.begin(), during.end(), [](const std::string& e) { return e.rfind("Change", 0) == 0; });
+        });
+        EXPECT_TRUE(heldWithoutChange) << "while held, only Scroll";
+        const auto after = seen(d);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back(), "Change " + std::to_string(d.get(form.vsbLevel.Value)));
+        EXPECT_GT(d.get(form.vsbLevel.Value), 10);
+    });
+}
+
+TEST_F(ControlsTest, ComboBoxKeepsTypedTextOutOfItsList) {
+    runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        d.call([&] {
+            form.Combo1.AddItem("One");
+            form.Combo1.AddItem(2);
+        });
+        EXPECT_EQ(d.get(form.Combo1.Text), "");
+        EXPECT_EQ(d.read([&] { return form.Combo1.List(1); }), "2");
+        d.type("Three");
+        d.key(Key::Enter);
+        EXPECT_EQ(d.get(form.Combo1.Text), "Three");
+        EXPECT_EQ(d.get(form.Combo1.ListCount), 2);
+        // Its height follows its font, not the layout.
+        EXPECT_NE(d.get(form.Combo1.Height), 420);
+    });
+}
+
+TEST_F(ControlsTest, MenuItemsAnswerTheirAccessKeysAndOnlyCodeSetsTheCheckMark) {
+    const int status = runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        d.accessKey('f');
+        d.type("t");
+        EXPECT_EQ(seen(d), std::vector<std::string>{"mnuToggle"});
+        EXPECT_FALSE(d.get(form.mnuToggle.Checked));
+        d.accessKey('f');
+        d.type("t");
+        EXPECT_TRUE(d.get(form.mnuToggle.Checked));
+        d.accessKey('f');
+        d.type("q");
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ControlsTest, AlignedPictureBoxSpansTheClientAreaBelowTheMenuBar) {
+    runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        EXPECT_EQ(d.get(form.picBar.Top), 0);
+        EXPECT_EQ(d.get(form.picBar.Width), 6000);
+        EXPECT_EQ(d.get(form.ScaleHeight), 4500) << "the menu bar is outside the client area";
+        d.resize(form, 7500, 4500);
+        EXPECT_EQ(d.get(form.picBar.Width), 7500);
+        // Its default border: two pixels along the top of the client area.
+        const auto shot = d.render(form);
+        EXPECT_EQ(shot.pixel(200, 0), 0x00808080);
+        EXPECT_EQ(shot.pixel(200, 1), 0x00000000);
+    });
+}
+
+TEST_F(ControlsTest, SquareShapeTakesTheSmallerSideCentredInItsBox) {
+    runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        const auto shot = d.render(form);
+        // The box is 100 x 40 pixels at (160, 80): the square is 40 x 40 from x = 190.
+        EXPECT_EQ(shot.count(0x000000FF, 160, 80, 30, 40), 0);
+        EXPECT_EQ(shot.count(0x000000FF, 230, 80, 30, 40), 0);
+        EXPECT_EQ(shot.count(0x000000FF, 190, 80, 40, 1), 40);
+        EXPECT_EQ(shot.count(0x000000FF, 190, 80, 1, 40), 40);
+    });
+}
+
+} // namespace
