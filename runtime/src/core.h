@@ -7,6 +7,7 @@
 #include <forms/form.h>
 #include <forms/picture.h>
 
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -22,10 +23,14 @@ class QMenuBar;
 namespace forms::detail {
 
 struct PictureData {
-    QImage image;
+    QImage image;          // the first image of the file, which controls show
+    std::vector<QImage> sizes; // every image the file holds (an icon holds several)
 };
 
 const QImage* imageOf(const Picture& picture);
+
+// A form's icon: every size its picture holds, or the runtime's own icon.
+QIcon iconOf(const Picture& picture);
 
 // Mouse arguments as handlers get them: Button 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4.
 struct MouseArgs {

@@ -15,10 +15,6 @@
 
 namespace forms::detail {
 
-namespace {
-QIcon iconOf(const Picture& picture);
-} // namespace
-
 FormCore::FormCore(const FormLayout& layout)
     : window(std::make_unique<FormWindow>(*this)), client(new CanvasWidget(window.get())),
       font(layout.Font.Name.empty() ? defaultFont() : layout.Font) {
@@ -29,7 +25,7 @@ FormCore::FormCore(const FormLayout& layout)
     client->surface.foreColor = layout.ForeColor;
     client->surface.drawWidth = layout.DrawWidth;
     layoutPlace = QRect(toPixels(layout.Left), toPixels(layout.Top), toPixels(layout.Width), toPixels(layout.Height));
-    if (!layout.Icon.isEmpty()) window->setWindowIcon(iconOf(layout.Icon));
+    window->setWindowIcon(iconOf(layout.Icon));
     window->setWindowState(layout.WindowState == Maximized   ? Qt::WindowMaximized
                            : layout.WindowState == Minimized ? Qt::WindowMinimized
                                                              : Qt::WindowNoState);
@@ -84,10 +80,6 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 }
 
 namespace {
-
-QIcon iconOf(const Picture& picture) {
-    return QIcon(QPixmap::fromImage(*imageOf(picture)));
-}
 
 Qt::WindowStates windowStateFor(std::int16_t state) {
     switch (state) {
@@ -153,7 +145,7 @@ Form::Form(const FormLayout& layout)
       Icon([this] { return icon_; },
            [this](const Picture& picture) {
                icon_ = picture;
-               core_->window->setWindowIcon(picture.isEmpty() ? QIcon() : iconOf(picture));
+               core_->window->setWindowIcon(iconOf(picture));
            }) {
     core_->form = this;
     attachContainer(*this, *core_);

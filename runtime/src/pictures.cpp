@@ -7,6 +7,7 @@
 #include <forms/images.h>
 #include <forms/picture.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -16,12 +17,38 @@ namespace forms::detail {
 
 const QImage* imageOf(const Picture& picture) { return picture.isEmpty() ? nullptr : &picture.data()->image; }
 
+
 namespace {
 
-Picture pictureFrom(QImage image) {
+// Reads every image of a picture file; empty when it holds none.
+std::shared_ptr<PictureData> readPicture(QIODevice& device) {
+    QImageReader reader(&device);
     auto data = std::make_shared<PictureData>();
-    data->image = std::move(image);
-    return Picture(std::move(data));
+    for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
+        data->sizes.push_back(image);
+        if (!reader.jumpToNextImage()) break;
+    }
+    if (data->sizes.empty()) return nullptr;
+    data->image = data->sizes.front();
+    return data;
+}
+
+// The runtime's own icon, for forms whose layout gives none: a small window with its caption bar.
+QIcon drawnIcon() {
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        const QRect frame(0, size / 8, size - 1, size - 1 - size / 4);
+        painter.fillRect(frame, QColor(0xF0, 0xF0, 0xF0));
+        painter.fillRect(QRect(frame.left(), frame.top(), frame.width() + 1, size / 4), QColor(0x00, 0x00, 0x80));
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.drawRect(frame);
+        painter.fillRect(QRect(size / 4, size / 2, size / 2, size / 6), QColor(0xC0, 0xC0, 0xC0));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 class ImageWidget : public QWidget {
@@ -145,6 +172,14 @@ ControlCore* makePictureBoxCore(Container& parent, const PictureBox::Layout& lay
 
 } // namespace
 
+QIcon iconOf(const Picture& picture) {
+    static const QIcon runtimeIcon = drawnIcon();
+    if (picture.isEmpty()) return runtimeIcon;
+    QIcon icon;
+    for (const QImage& image : picture.data()->sizes) icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
 } // namespace forms::detail
 
 namespace forms {
@@ -155,19 +190,18 @@ int Picture::pixelWidth() const { return data_ ? data_->image.width() : 0; }
 int Picture::pixelHeight() const { return data_ ? data_->image.height() : 0; }
 
 Picture loadPicture(const Variant& path) {
-    const QString file = toQString(path.toText());
-    if (!QFileInfo(file).isFile()) throw Error(53, "File not found: " + path.toText());
-    QImageReader reader(file);
-    QImage image = reader.read();
-    if (image.isNull()) throw Error(481, "Not a picture: " + path.toText() + " (" + fromQString(reader.errorString()) + ")");
-    return pictureFrom(std::move(image));
+    QFile file(toQString(path.toText()));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) throw Error(53, "File not found: " + path.toText());
+    auto data = readPicture(file);
+    if (!data) throw Error(481, "Not a picture: " + path.toText());
+    return Picture(std::move(data));
 }
 
 Picture embeddedPicture(const std::string& name) {
-    const QString resource = ":/pictures/" + toQString(name);
-    QImage image(resource);
-    if (image.isNull()) throw Error(481, "The program carries no picture named " + name);
-    return pictureFrom(std::move(image));
+    QFile resource(":/pictures/" + toQString(name));
+    auto data = resource.open(QIODevice::ReadOnly) ? readPicture(resource) : nullptr;
+    if (!data) throw Error(481, "The program carries no picture named " + name);
+    return Picture(std::move(data));
 }
 
 Image::Image(Container& parent, const Layout& layout)
