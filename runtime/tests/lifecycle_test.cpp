@@ -184,8 +184,11 @@ class frmSecond : public forms::Form {
 public:
     frmSecond() : Form({.Name = "frmSecond", .Caption = "Second", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
         cmdClose.Click = [this] { forms::unloadForm(*this); };
+        cmdEnd.Click = [] { forms::endProgram(); };
+        Unload = [](std::int16_t&) { note("second Unload"); };
     }
     forms::CommandButton cmdClose{*this, {.Name = "cmdClose", .Caption = "&Close", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
 };
 
 class frmFirst : public forms::Form {
@@ -216,10 +219,45 @@ TEST_F(LifecycleTest, ModalShowBlocksTheOtherFormsUntilUnloaded) {
         EXPECT_EQ(notes(d), std::vector<std::string>{"opening"});
         d.click(second.cmdClose);
         EXPECT_FALSE(d.isLoaded<frmSecond>());
-        EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "back"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "second Unload", "back"}));
         d.click(first.cmdOther);
-        EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "back", "other"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "second Unload", "back", "other"}));
     });
+}
+
+TEST_F(LifecycleTest, EndingAtOnceFromInsideAModalForm) {
+    const int status = runProgram(twoForms, [](Driver& d) {
+        d.click(d.form<frmFirst>().cmdOpen);
+        d.click(d.form<frmSecond>().cmdEnd);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    // The modal Show never returned to its caller, and neither form heard Unload.
+    EXPECT_EQ(journal, std::vector<std::string>{"opening"});
+}
+
+class frmBroken : public forms::Form {
+public:
+    frmBroken() : Form({.Name = "frmBroken", .Caption = "Broken", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+        Load = [] {
+            note("Load");
+            forms::roundToInteger(40000);
+        };
+    }
+};
+
+const forms::Program brokenProgram{.Title = "Broken", .StartUpForm = forms::startUpForm<frmBroken>};
+
+TEST_F(LifecycleTest, AnErrorInLoadIsReportedBeforeAnyWindowShows) {
+    const int status = runProgram(brokenProgram, [](Driver& d) {
+        auto box = d.box();
+        EXPECT_EQ(box.title, "Broken");
+        EXPECT_NE(box.text.find("Error 6"), std::string::npos) << box.text;
+        box.press("OK");
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(journal, std::vector<std::string>{"Load"});
 }
 
 // A program that starts from Main and runs its own loop until no form is left.
