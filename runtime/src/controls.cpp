@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTextEdit>
 
 namespace forms::detail {
@@ -110,14 +111,32 @@ bool ControlCore::takesFocus() const {
 
 namespace {
 
-// A click anywhere on a check box or option button counts, not only on its mark and caption.
-template <class Button> class WholeAreaButton : public Button {
+// An access key clicks its button at once. Qt would show the button pressed for a moment and click
+// it afterwards, by then perhaps disabled, or too late for the handler that pumps events to see it.
+template <class Button> class AccessKeyButton : public Button {
 public:
     using Button::Button;
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return Button::event(event);
+        // As Qt does for a check box or option button reached by its access key.
+        if (this->isCheckable() && (this->focusPolicy() & Qt::ClickFocus)) this->setFocus(Qt::ShortcutFocusReason);
+        this->click();
+        return true;
+    }
+};
+
+// A click anywhere on a check box or option button counts, not only on its mark and caption.
+template <class Button> class WholeAreaButton : public AccessKeyButton<Button> {
+public:
+    using AccessKeyButton<Button>::AccessKeyButton;
+
+protected:
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
+using PushWidget = AccessKeyButton<QPushButton>;
 using CheckWidget = WholeAreaButton<QCheckBox>;
 using OptionWidget = WholeAreaButton<QRadioButton>;
 
@@ -164,7 +183,7 @@ Control::Control(Container& parent, const std::string& name, int tabIndex, Contr
 Control::~Control() { delete core_; }
 
 CommandButton::CommandButton(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, layout.TabIndex, makeCore<QPushButton>(parent, layout, layout.TabIndex)),
+    : Control(parent, layout.Name, layout.TabIndex, makeCore<PushWidget>(parent, layout, layout.TabIndex)),
       Caption([this] { return fromQString(widgetOf<QPushButton>(*this).text()); },
               [this](const std::string& text) { widgetOf<QPushButton>(*this).setText(toQString(text)); }),
       Font([this] { return fontOf(*core().widget); }, [this](const forms::Font& font) { applyFont(*core().widget, font); }) {
@@ -375,8 +394,10 @@ ControlCore* makeComboCore(Container& parent, const ComboBox::Layout& layout) {
     ControlCore* core = makeCore<QComboBox>(parent, layout, layout.TabIndex);
     auto& combo = static_cast<QComboBox&>(*core->widget);
     combo.setEditable(true);
-    // Typed text stays in the edit field; only AddItem adds entries.
+    // Typed text stays in the edit field as typed: only AddItem adds entries, and nothing completes
+    // a text that begins like an entry.
     combo.setInsertPolicy(QComboBox::NoInsert);
+    combo.setCompleter(nullptr);
     return core;
 }
 
@@ -414,9 +435,12 @@ ComboBox::ComboBox(Container& parent, const Layout& layout)
 
 void ComboBox::AddItem(const Variant& item) {
     auto& combo = widgetOf<QComboBox>(*this);
-    // Adding to an editable combo box must not replace what stands in its edit field.
+    // Adding to an editable combo box must not replace what stands in its edit field, nor choose
+    // an entry: Qt chooses the first one added to an empty list.
     const QString text = combo.currentText();
+    const int chosen = combo.currentIndex();
     combo.addItem(toQString(item.toText()));
+    combo.setCurrentIndex(chosen);
     combo.setEditText(text);
 }
 

@@ -7,9 +7,11 @@
 #include <forms/form.h>
 #include <forms/picture.h>
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -44,7 +46,7 @@ struct MouseArgs {
 // controls, over the BackColor (the image is transparent where nothing is drawn).
 class SurfaceCore {
 public:
-    explicit SurfaceCore(QWidget& widget) : widget_(widget) {}
+    explicit SurfaceCore(QWidget& widget);
 
     float currentX = 0;
     float currentY = 0;
@@ -60,12 +62,22 @@ public:
     void print(const std::string& text);
     void clear();
 
+    // Puts the drawing that waits for its display frame on the screen now (Refresh).
+    void showWaiting();
+
 private:
     QPen pen(Color color) const;
     void changed(const QRectF& pixels);
+    void show(const QRect& pixels);
 
     QWidget& widget_;
     QImage image_;
+    // Drawing reaches the screen at most once per display frame; what is drawn in between waits.
+    // A loop that draws and pumps events on every pass would otherwise wait for the window system
+    // on every pass.
+    QTimer frame_;
+    QElapsedTimer sinceShown_;
+    QRect waiting_;
 };
 
 // The area a form or picture box draws on and holds its controls in: BackColor, then the picture,

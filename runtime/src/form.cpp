@@ -5,6 +5,7 @@
 
 #include <forms/form.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
@@ -163,6 +164,9 @@ void Form::Show(std::int16_t style) {
     stopIfEnding();
     FormCore& core = *core_;
     if (core.unloaded) return;
+    // The window system need not give the focus back to the window the user came from; a user
+    // expects it there once a modal form is gone.
+    const QPointer<QWidget> opener = QApplication::activeWindow();
     if (style == Modal) core.window->setWindowModality(Qt::ApplicationModal);
     if (!core.shown) {
         core.shown = true;
@@ -184,10 +188,12 @@ void Form::Show(std::int16_t style) {
     }
     core.modalLoop = nullptr;
     stopIfEnding();
+    if (opener && opener->isVisible()) opener->activateWindow();
 }
 
 void Form::Refresh() {
     stopIfEnding();
+    core_->client->surface.showWaiting();
     core_->window->repaint();
 }
 

@@ -29,8 +29,10 @@ bool continuesCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 
 constexpr std::uint64_t fixedSeed = 0x853C49E6748FEA9BULL;
 std::uint64_t randomState = fixedSeed;
 std::uint64_t reseedCount = 0;
+std::uint64_t numbersTaken = 0;
 
 std::uint64_t advance() {
+    ++numbersTaken;
     randomState = randomState * 6364136223846793005ULL + 1442695040888963407ULL;
     return randomState;
 }
@@ -46,7 +48,12 @@ std::uint64_t mix(std::uint64_t z) {
 
 namespace detail {
 
-void restartRandom() { randomState = fixedSeed; }
+void restartRandom() {
+    randomState = fixedSeed;
+    numbersTaken = 0;
+}
+
+std::uint64_t randomNumbersTaken() { return numbersTaken; }
 
 }  // namespace detail
 
@@ -121,6 +128,7 @@ void reseedRandom() {
     const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     ++reseedCount;  // tells apart two reseeds within one tick of the clock
     randomState = mix(ticks + reseedCount * 0x9E3779B97F4A7C15ULL);
+    numbersTaken = 0;
 }
 
 }  // namespace forms

@@ -38,29 +38,61 @@ QPen SurfaceCore::pen(Color color) const {
     return result;
 }
 
+namespace {
+constexpr int FrameMilliseconds = 1000 / 60;
+} // namespace
+
+SurfaceCore::SurfaceCore(QWidget& widget) : widget_(widget) {
+    frame_.setSingleShot(true);
+    QObject::connect(&frame_, &QTimer::timeout, [this] { showWaiting(); });
+}
+
 void SurfaceCore::changed(const QRectF& pixels) {
     const int margin = drawWidth / 2 + 2;
-    widget_.update(pixels.toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    show(pixels.toAlignedRect().adjusted(-margin, -margin, margin, margin));
+}
+
+void SurfaceCore::show(const QRect& pixels) {
+    waiting_ |= pixels;
+    if (frame_.isActive()) return;
+    const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : FrameMilliseconds;
+    if (since >= FrameMilliseconds)
+        showWaiting();
+    else
+        frame_.start(static_cast<int>(FrameMilliseconds - since));
+}
+
+void SurfaceCore::showWaiting() {
+    frame_.stop();
+    if (waiting_.isEmpty()) return;
+    widget_.update(waiting_);
+    waiting_ = QRect();
+    sinceShown_.start();
 }
 
 void SurfaceCore::dot(double x, double y, Color color) {
     currentX = static_cast<float>(x);
     currentY = static_cast<float>(y);
-    // A dot covers the pixel the point falls in, or a disc of DrawWidth pixels centred on it.
+    // A dot is the whole pixels whose middles lie within DrawWidth / 2 of its centre, DrawWidth
+    // pixels across: an odd width centres on the middle of the pixel the point falls in, an even one
+    // on that pixel's top left corner. Set pixel by pixel, since the painter's ellipses come out a
+    // pixel short on one side.
     const int px = static_cast<int>(std::floor(toPixelsExact(x)));
     const int py = static_cast<int>(std::floor(toPixelsExact(y)));
-    if (drawWidth <= 1) {
-        if (image_.rect().contains(px, py)) image_.setPixel(px, py, toQColor(color).rgba());
-        widget_.update(px, py, 1, 1);
-        return;
+    const double radius = drawWidth / 2.0;
+    const double shift = drawWidth % 2 == 1 ? 0.5 : 0.0;
+    const QPointF centre(px + shift, py + shift);
+    const QRect square = QRectF(centre.x() - radius, centre.y() - radius, drawWidth, drawWidth).toAlignedRect();
+    const QRect inside = square.intersected(image_.rect());
+    const QRgb rgb = toQColor(color).rgba();
+    for (int row = inside.top(); row <= inside.bottom(); ++row) {
+        for (int column = inside.left(); column <= inside.right(); ++column) {
+            const double dx = column + 0.5 - centre.x();
+            const double dy = row + 0.5 - centre.y();
+            if (dx * dx + dy * dy < radius * radius) image_.setPixel(column, row, rgb);
+        }
     }
-    const double diameter = drawWidth;
-    const QRectF disc(px + 0.5 - diameter / 2, py + 0.5 - diameter / 2, diameter, diameter);
-    QPainter painter(&image_);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(color));
-    painter.drawEllipse(disc);
-    changed(disc);
+    show(square);
 }
 
 void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) {
@@ -105,7 +137,7 @@ void SurfaceCore::clear() {
     image_.fill(Qt::transparent);
     currentX = 0;
     currentY = 0;
-    widget_.update();
+    show(widget_.rect());
 }
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {

@@ -4,6 +4,8 @@
 #include <forms/forms.h>
 #include <forms/testing.h>
 
+#include "timer_core.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,6 +221,49 @@ TEST_F(ControlsTest, SquareShapeTakesTheSmallerSideCentredInItsBox) {
         EXPECT_EQ(shot.count(0x000000FF, 230, 80, 30, 40), 0);
         EXPECT_EQ(shot.count(0x000000FF, 190, 80, 40, 1), 40);
         EXPECT_EQ(shot.count(0x000000FF, 190, 80, 1, 40), 40);
+    });
+}
+
+class frmTicker : public forms::Form {
+public:
+    frmTicker() : Form({.Name = "frmTicker", .Caption = "Ticker", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
+        Timer1.Timer = [this] { ++Ticks; };
+    }
+    int Ticks = 0;
+    forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0, .Enabled = true}};
+};
+
+const forms::Program tickerProgram{.Title = "Ticker", .StartUpForm = forms::startUpForm<frmTicker>};
+
+TEST_F(ControlsTest, TimerTicksOnlyWhileEnabledWithAnInterval) {
+    runProgram(tickerProgram, [](Driver& d) {
+        auto& form = d.form<frmTicker>();
+        auto running = [&] { return d.read([&] { return form.Timer1.core().timer.isActive(); }); };
+        EXPECT_FALSE(running()) << "Interval 0 raises no Timer events, Enabled or not";
+        d.call([&] { form.Timer1.Interval = 5; });
+        EXPECT_TRUE(running());
+        EXPECT_TRUE(d.waitUntil([&] { return form.Ticks >= 3; }));
+        d.call([&] { form.Timer1.Enabled = false; });
+        EXPECT_FALSE(running());
+        const int ticks = d.read([&] { return form.Ticks; });
+        d.fireTimer(form.Timer1);
+        EXPECT_EQ(d.read([&] { return form.Ticks; }), ticks + 1) << "the driver's tick goes through the same dispatch";
+    });
+}
+
+TEST_F(ControlsTest, WindowStateMaximizesAndRestoresTheClientArea) {
+    runProgram(tickerProgram, [](Driver& d) {
+        auto& form = d.form<frmTicker>();
+        const float width = d.get(form.ScaleWidth);
+        const float height = d.get(form.ScaleHeight);
+        d.call([&] { form.WindowState = forms::Maximized; });
+        EXPECT_EQ(d.get(form.WindowState), forms::Maximized);
+        EXPECT_GT(d.get(form.ScaleWidth), width);
+        d.call([&] { form.WindowState = forms::Normal; });
+        EXPECT_EQ(d.get(form.WindowState), forms::Normal);
+        EXPECT_EQ(d.get(form.ScaleWidth), width);
+        EXPECT_EQ(d.get(form.ScaleHeight), height);
+        EXPECT_EQ(d.get(form.Left), 1140);
     });
 }
 

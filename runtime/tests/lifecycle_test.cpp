@@ -128,6 +128,19 @@ TEST_F(LifecycleTest, EndingAtOnceFromInsideANestedEventPump) {
     EXPECT_EQ(journal, (std::vector<std::string>{"pumping", "ending"}));
 }
 
+// A handler that pumps events outlives the last form of a program that started from a form: the
+// program ends inside the pump, and the handler never sees the pump come back.
+TEST_F(LifecycleTest, ClosingTheLastFormWhileAHandlerPumpsEndsTheProgramInsideThePump) {
+    const int status = runProgram(lifeProgram, [&](Driver& d) {
+        auto& form = d.form<frmLife>();
+        d.click(form.cmdPump);
+        d.closeBox(form);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"pumping", "Unload"}));
+}
+
 TEST_F(LifecycleTest, UnloadCancelledKeepsTheForm) {
     runProgram(lifeProgram, [](Driver& d) {
         auto& form = d.form<frmLife>();
@@ -222,6 +235,22 @@ TEST_F(LifecycleTest, ModalShowBlocksTheOtherFormsUntilUnloaded) {
         EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "second Unload", "back"}));
         d.click(first.cmdOther);
         EXPECT_EQ(notes(d), (std::vector<std::string>{"opening", "second Unload", "back", "other"}));
+    });
+}
+
+// Closed by its button or its close box, the modal form hands the focus back to where it was.
+TEST_F(LifecycleTest, AfterAModalFormTheFormThatOpenedItHasTheFocusAgain) {
+    runProgram(twoForms, [](Driver& d) {
+        auto& first = d.form<frmFirst>();
+        d.click(first.cmdOpen);
+        d.click(d.form<frmSecond>().cmdClose);
+        EXPECT_EQ(d.focused(), "cmdOpen");
+        d.key(forms::testing::Key::Space);
+        ASSERT_TRUE(d.isLoaded<frmSecond>());
+        d.closeBox(d.form<frmSecond>());
+        EXPECT_EQ(d.focused(), "cmdOpen");
+        d.key(forms::testing::Key::Tab);
+        EXPECT_EQ(d.focused(), "cmdOther");
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "core.h"
 #include "menu_core.h"
+#include "random_state.h"
 #include "runtime.h"
 #include "timer_core.h"
 
@@ -151,8 +152,30 @@ Qt::Key qtKey(Key key) {
 }
 
 // Typed one key at a time, each with its character, as a keyboard sends them.
+// A key click as the window system delivers it, modifier keys included. QTest's own click processes
+// events after every key, which lets the script read on while only part of a text is in.
+void keyClick(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, QString text = {}) {
+    static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+    if (text.isEmpty() && QTest::keyToAscii(key)) text = QString(QChar::fromLatin1(QTest::keyToAscii(key)));
+    const QPointer<QWindow> alive(window);
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifier, modifierKey] : modifierKeys) {
+        if (!(modifiers & modifier)) continue;
+        qt_handleKeyEvent(window, QEvent::KeyPress, modifierKey, held);
+        held |= modifier;
+    }
+    if (alive) qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
+    if (alive) qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
+    for (auto it = std::rbegin(modifierKeys); it != std::rend(modifierKeys) && alive; ++it) {
+        if (!(modifiers & it->first)) continue;
+        qt_handleKeyEvent(window, QEvent::KeyRelease, it->second, held);
+        held &= ~it->first;
+    }
+}
+
 void typeInto(QWindow* window, const std::string& text) {
-    for (char c : text) QTest::keyClick(window, c);
+    for (char c : text) keyClick(window, QTest::asciiToKey(c), {}, QString(QChar::fromLatin1(c)));
 }
 
 Qt::MouseButton qtButton(Button button) {
@@ -281,6 +304,34 @@ void Driver::checkNoUnexpectedBox() {
         ADD_FAILURE() << "The program opened a box the test did not expect: " << unexpected;
         settle();
     }
+}
+
+PixelArea Driver::area(const Control& control) {
+    return read([&control] {
+        QWidget& widget = widgetOf(control);
+        const QPoint at = widget.mapTo(control.core().form.formCore().client, QPoint(0, 0));
+        return PixelArea{at.x(), at.y(), widget.width(), widget.height()};
+    });
+}
+
+std::uint64_t randomNumbersTaken() { return rt::randomNumbersTaken(); }
+
+std::vector<float> freshRandomNumbers(std::size_t count) {
+    rt::restartRandom();
+    std::vector<float> numbers(count);
+    for (float& number : numbers) number = nextRandom();
+    rt::restartRandom();
+    return numbers;
+}
+
+bool Driver::waitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + patience();
+    while (!read(condition)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        settle();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
 }
 
 bool Driver::isLoaded(std::type_index type) {
@@ -420,7 +471,7 @@ void Driver::key(Key key) {
     call([] { activate(focusTarget()); });
     settle();
     act([key] {
-        if (QWindow* window = focusTarget()) QTest::keyClick(window, qtKey(key));
+        if (QWindow* window = focusTarget()) keyClick(window, qtKey(key));
     });
 }
 
@@ -429,7 +480,7 @@ void Driver::accessKey(char letter) {
     call([] { activate(focusTarget()); });
     settle();
     act([letter] {
-        if (QWindow* window = focusTarget()) QTest::keyClick(window, letter, Qt::AltModifier);
+        if (QWindow* window = focusTarget()) keyClick(window, QTest::asciiToKey(letter), Qt::AltModifier, QString(QChar::fromLatin1(letter)));
     });
 }
 
@@ -464,6 +515,16 @@ void Driver::resize(const Form& form, float width, float height) {
     act([&form, width, height] {
         rt::FormCore& core = form.formCore();
         core.window->resize(rt::toPixels(width), rt::toPixels(height) + core.menuHeight());
+    });
+}
+
+void Driver::moveWindow(const Form& form, float left, float top) {
+    checkNoUnexpectedBox();
+    act([&form, left, top] {
+        rt::FormCore& core = form.formCore();
+        // The window's own place includes its frame and menu bar; the client area is what is asked for.
+        const QPoint shift = pixelPoint(left, top) - core.client->mapToGlobal(QPoint(0, 0));
+        core.window->move(core.window->pos() + shift);
     });
 }
 
@@ -536,7 +597,7 @@ void Box::key(Key key) {
     });
     driver_->settle();
     driver_->act([this, key] {
-        if (QDialog* dialog = claimedBox(*driver_->session_, id_)) QTest::keyClick(dialog->windowHandle(), qtKey(key));
+        if (QDialog* dialog = claimedBox(*driver_->session_, id_)) keyClick(dialog->windowHandle(), qtKey(key));
     });
 }
 
@@ -549,8 +610,8 @@ void Box::type(const std::string& text) {
         QDialog* dialog = claimedBox(*driver_->session_, id_);
         if (!dialog) return;
         QWindow* window = dialog->windowHandle();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
+        keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        keyClick(window, Qt::Key_Backspace);
         typeInto(window, text);
     });
 }

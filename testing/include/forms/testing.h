@@ -8,6 +8,7 @@
 
 #include <forms/forms.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,22 @@ public:
 private:
     std::shared_ptr<const detail::SnapshotData> data_;
 };
+
+// A rectangle of pixels on a form's client area.
+struct PixelArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+};
+
+// The numbers the random generator gives a program that never reseeds, from its start. Not while a
+// program runs.
+std::vector<float> freshRandomNumbers(std::size_t count);
+// How many numbers the program has taken from the random generator since it started; on the
+// program's thread (in Driver::read or a handler), or after the program has ended.
+std::uint64_t randomNumbersTaken();
 
 class Driver;
 
@@ -102,6 +119,8 @@ public:
     // The window system.
     void closeBox(const Form& form);
     void resize(const Form& form, float width, float height); // the client area, in twips
+    // Drags the window by its caption bar until its client area stands at (left, top) on the screen, in twips.
+    void moveWindow(const Form& form, float left, float top);
 
     // Message and input boxes: waits for the box the program opened.
     Box box();
@@ -120,6 +139,12 @@ public:
         return read([&] { return property.get(); });
     }
     Snapshot render(const Form& form);
+    // Where the control stands on its form's client area.
+    PixelArea area(const Control& control);
+
+    // Lets the program run until the condition, read on the program's thread, holds; false if it
+    // never does within the driver's patience.
+    bool waitUntil(const std::function<bool()>& condition);
 
     // Runs f on the program's thread and waits for it; f must not run program handlers.
     void call(const std::function<void()>& f);

@@ -1,0 +1,28 @@
+#pragma once
+// Askalo: a question that guards the closing of the window, and a three-button question whose
+// answer is printed on the form.
+
+#include <forms/forms.h>
+
+#include <cstdint>
+
+namespace Askalo {
+
+class Form1 : public forms::Form {
+public:
+    Form1();
+
+    forms::CommandButton cmdDisplayMessage{*this, {.Name = "cmdDisplayMessage", .Caption = "&Display Message",
+                                                   .Left = 2400, .Top = 1800, .Width = 1935, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdExit{*this, {.Name = "cmdExit", .Caption = "E&xit",
+                                         .Left = 360, .Top = 3360, .Width = 1215, .Height = 495, .TabIndex = 0}};
+
+private:
+    void Form_Unload(std::int16_t& Cancel);
+    void cmdDisplayMessage_Click();
+    void cmdExit_Click();
+};
+
+extern const forms::Program program;
+
+} // namespace Askalo

@@ -1,0 +1,38 @@
+#pragma once
+// Haltera: a count from 1 to 1000 that lets the runtime handle events on every pass, so that Stop
+// and Exit still answer while it runs.
+
+#include <forms/forms.h>
+
+#include <cstdint>
+
+namespace Haltera {
+
+class Form1 : public forms::Form {
+public:
+    Form1();
+
+    forms::CommandButton cmdStop{*this, {.Name = "cmdStop", .Caption = "Sto&p",
+                                         .Left = 4200, .Top = 2880, .Width = 1215, .Height = 495,
+                                         .Enabled = false, .TabIndex = 3}};
+    forms::CommandButton cmdStart{*this, {.Name = "cmdStart", .Caption = "&Start",
+                                          .Left = 2640, .Top = 2880, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdExit{*this, {.Name = "cmdExit", .Caption = "E&xit",
+                                         .Left = 360, .Top = 3120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::Label lblProgress{*this, {.Name = "lblProgress", .Left = 2040, .Top = 480, .Width = 2415, .Height = 495,
+                                     .BackColor = 0x00FFFFFF,
+                                     .Font = {.Name = "Sans Serif", .Size = 12, .Bold = true},
+                                     .BorderStyle = 1, .Alignment = forms::Center, .TabIndex = 2}};
+
+private:
+    void cmdStart_Click();
+    void cmdStop_Click();
+    void cmdExit_Click();
+
+    // Set by Stop, read and cleared by the count's loop.
+    std::int16_t StopRequested = 0;
+};
+
+extern const forms::Program program;
+
+} // namespace Haltera

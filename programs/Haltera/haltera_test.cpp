@@ -1,0 +1,215 @@
+#include "Form1.h"
+
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+using forms::testing::Driver;
+using forms::testing::Key;
+using forms::testing::runProgram;
+using Haltera::Form1;
+
+// The count the label shows: 0 while empty; a count shows as its number text, " 1" to " 1000".
+int shown(const std::string& caption) {
+    if (caption.empty()) return 0;
+    const bool numberText = caption.size() >= 2 && caption[0] == ' ' && caption[1] != '0' &&
+                            caption.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (!numberText) {
+        ADD_FAILURE() << "the label shows \"" << caption << "\", not a count";
+        return -1;
+    }
+    return std::stoi(caption.substr(1));
+}
+
+int shown(Driver& d, Form1& form) { return shown(d.get(form.lblProgress.Caption)); }
+
+bool counting(Driver& d, Form1& form) { return !d.get(form.cmdStart.Enabled); }
+
+// Watches the program while a count runs: the label only ever moves forward, and the buttons show
+// a count running until it has ended. Gives the last count shown.
+int watchUntilCountEnds(Driver& d, Form1& form) {
+    int last = 0;
+    while (counting(d, form)) {
+        EXPECT_TRUE(d.get(form.cmdStop.Enabled) || !counting(d, form));
+        const int now = shown(d, form);
+        EXPECT_GE(now, last) << "the count went backwards";
+        last = now;
+    }
+    return shown(d, form);
+}
+
+void expectResting(Driver& d, Form1& form) {
+    EXPECT_TRUE(d.get(form.cmdStart.Enabled));
+    EXPECT_FALSE(d.get(form.cmdStop.Enabled));
+}
+
+// Waits, while the count runs, until it has shown at least the given count.
+int waitForCount(Driver& d, Form1& form, int count) {
+    int now = shown(d, form);
+    while (now < count && counting(d, form)) now = shown(d, form);
+    return now;
+}
+
+TEST(Haltera, StartsRestingWithAnEmptyLabelAndTheFocusOnExit) {
+    runProgram(Haltera::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        EXPECT_EQ(d.focused(), "cmdExit");
+        EXPECT_EQ(d.get(form.Caption), "The Haltera Program");
+        EXPECT_EQ(d.get(form.lblProgress.Caption), "");
+        expectResting(d, form);
+        // Stop does nothing while no count runs.
+        d.click(form.cmdStop);
+        EXPECT_EQ(d.get(form.lblProgress.Caption), "");
+        expectResting(d, form);
+    });
+}
+
+TEST(Haltera, ACountLeftAloneEndsOnAThousandAndRestsAgain) {
+    runProgram(Haltera::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        d.click(form.cmdStart);
+        EXPECT_TRUE(counting(d, form));
+        EXPECT_TRUE(d.get(form.cmdStop.Enabled));
+        const int before = shown(d, form);
+        EXPECT_GE(before, 1);
+        EXPECT_LT(before, 1000);
+        // Start is disabled while the count runs: a click does not start it again.
+        d.click(form.cmdStart);
+        EXPECT_GE(shown(d, form), before);
+        EXPECT_EQ(watchUntilCountEnds(d, form), 1000);
+        EXPECT_EQ(d.get(form.lblProgress.Caption), " 1000");
+        expectResting(d, form);
+        EXPECT_FALSE(d.ended());
+    });
+}
+
+TEST(Haltera, StopLeavesTheLabelOnItsPassAndANewStartCountsFromOne) {
+    runProgram(Haltera::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        d.click(form.cmdStart);
+        // The label shows the pass before the one whose event pump will handle the click.
+        const int before = waitForCount(d, form, 500);
+        ASSERT_TRUE(counting(d, form)) << "the count ended before Stop could be pressed";
+        d.click(form.cmdStop);
+        const int stopped = shown(d, form);
+        EXPECT_GT(stopped, before);
+        EXPECT_LT(stopped, 1000);
+        expectResting(d, form);
+        // Nothing counts on after the stop.
+        for (int look = 0; look < 20; ++look) EXPECT_EQ(shown(d, form), stopped);
+
+        d.click(form.cmdStart);
+        const int again = shown(d, form);
+        EXPECT_GE(again, 1);
+        EXPECT_LT(again, stopped) << "the new count did not start from 1";
+        EXPECT_TRUE(counting(d, form)) << "the flag of the last stop ended the new count";
+        EXPECT_EQ(watchUntilCountEnds(d, form), 1000);
+        expectResting(d, form);
+    });
+}
+
+// What the window looked like when it was unloaded; Form1 has no Unload handler, so the test's
+// stands in and notes it without cancelling.
+struct AtUnload {
+    int unloads = 0;
+    int count = -1;
+    bool stopEnabled = false;
+};
+
+void watchUnload(Driver& d, Form1& form, AtUnload& seen) {
+    d.call([&] {
+        form.Unload = [&](std::int16_t&) {
+            ++seen.unloads;
+            seen.count = shown(form.lblProgress.Caption);
+            seen.stopEnabled = form.cmdStop.Enabled;
+        };
+    });
+}
+
+TEST(Haltera, ExitDuringACountEndsAtOnce) {
+    AtUnload seen;
+    const int status = runProgram(Haltera::program, [&](Driver& d) {
+        auto& form = d.form<Form1>();
+        watchUnload(d, form, seen);
+        d.click(form.cmdStart);
+        waitForCount(d, form, 10);
+        ASSERT_TRUE(counting(d, form));
+        d.click(form.cmdExit);
+        // Ended in the pass that handled the click: the driver never found the program idle again.
+        EXPECT_TRUE(d.ended());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen.unloads, 0) << "ending at once raises no Unload";
+}
+
+TEST(Haltera, TheCloseBoxDuringACountEndsTheProgramWithoutAnotherPass) {
+    AtUnload seen;
+    const int status = runProgram(Haltera::program, [&](Driver& d) {
+        auto& form = d.form<Form1>();
+        watchUnload(d, form, seen);
+        d.click(form.cmdStart);
+        waitForCount(d, form, 10);
+        d.closeBox(form);
+        // Had the count gone on without its window, the driver would have found the program idle
+        // between passes and still running.
+        EXPECT_TRUE(d.ended());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen.unloads, 1);
+    EXPECT_TRUE(seen.stopEnabled) << "the window was closed after the count had ended";
+    EXPECT_GE(seen.count, 10);
+    EXPECT_LT(seen.count, 1000);
+}
+
+TEST(Haltera, AccessKeysStartStopAndEnd) {
+    const int status = runProgram(Haltera::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        d.accessKey('s');
+        EXPECT_TRUE(counting(d, form));
+        EXPECT_TRUE(d.get(form.cmdStop.Enabled));
+        d.accessKey('p');
+        const int stopped = shown(d, form);
+        EXPECT_GE(stopped, 1);
+        EXPECT_LT(stopped, 1000);
+        expectResting(d, form);
+        // Alt+P does nothing while Stop is disabled.
+        d.accessKey('p');
+        EXPECT_EQ(shown(d, form), stopped);
+        expectResting(d, form);
+        d.accessKey('x');
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+struct Ending {
+    const char* name;
+    void (*act)(Driver&, Form1&);
+};
+
+class HalteraEndsWhileResting : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(HalteraEndsWhileResting, WithExitStatusZero) {
+    const int status = runProgram(Haltera::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        EXPECT_EQ(d.focused(), "cmdExit");
+        GetParam().act(d, form);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Haltera, HalteraEndsWhileResting,
+    ::testing::Values(Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }},
+                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
+                      Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
+                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

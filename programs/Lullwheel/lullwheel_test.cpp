@@ -1,0 +1,242 @@
+#include "Form1.h"
+#include "Module1.h"
+
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::testing::Driver;
+using forms::testing::Key;
+using forms::testing::PixelArea;
+using forms::testing::runProgram;
+using forms::testing::Snapshot;
+using Lullwheel::Form1;
+
+constexpr forms::Color White = 0x00FFFFFF;
+constexpr int NumbersPerCircle = 4;
+constexpr int SequenceLength = 400000;
+
+const std::vector<float>& freshSequence() {
+    static const std::vector<float> numbers = forms::testing::freshRandomNumbers(SequenceLength);
+    return numbers;
+}
+
+// On the program's thread, or after it has ended.
+int circlesDrawn() {
+    const std::uint64_t taken = forms::testing::randomNumbersTaken();
+    EXPECT_EQ(taken % NumbersPerCircle, 0u) << "the generator stopped inside a circle";
+    return static_cast<int>(taken / NumbersPerCircle);
+}
+
+// One circle as the sequence gives it in a client area of the given size in twips.
+struct Ring {
+    double centreX; // pixels
+    double centreY;
+    double radius;
+    forms::Color color;
+};
+
+Ring ringAt(int index, float width, float height) {
+    const std::vector<float>& r = freshSequence();
+    const std::size_t at = static_cast<std::size_t>(index) * NumbersPerCircle;
+    const double half = (height > width ? width : height) / 2.0;
+    const auto part = [&](std::size_t k) { return static_cast<forms::Color>(std::nearbyint(255.0 * r[at + k])); };
+    return Ring{std::floor(width / 2.0) / 15, std::floor(height / 2.0) / 15, std::floor(half * r[at]) / 15,
+                part(1) | part(2) << 8 | part(3) << 16};
+}
+
+// The buttons paint over the drawing.
+std::vector<PixelArea> buttonAreas(Driver& d, const Form1& form) {
+    return {d.area(form.cmdExit), d.area(form.cmdStartDrawing)};
+}
+
+bool underButton(const std::vector<PixelArea>& buttons, int x, int y) {
+    return std::any_of(buttons.begin(), buttons.end(), [x, y](const PixelArea& area) { return area.contains(x, y); });
+}
+
+// Pixels that are not white, outside the buttons.
+int inkPixels(const Snapshot& shot, const std::vector<PixelArea>& buttons) {
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (!underButton(buttons, x, y) && shot.pixel(x, y) != White) ++ink;
+    return ink;
+}
+
+// Every pixel outside the buttons is white or lies on one of the rings in that ring's colour; the
+// last rings drawn, which nothing has drawn over, show.
+void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const std::vector<PixelArea>& buttons) {
+    int stray = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const forms::Color color = shot.pixel(x, y);
+            if (underButton(buttons, x, y) || color == White) continue;
+            bool onARing = false;
+            for (const Ring& ring : rings) {
+                const double distance = std::hypot(x + 0.5 - ring.centreX, y + 0.5 - ring.centreY);
+                if (ring.color == color && std::abs(distance - ring.radius) <= 1.5) onARing = true;
+            }
+            if (!onARing && ++stray <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") in " << std::hex << color << " is on no circle drawn";
+        }
+    }
+    EXPECT_EQ(stray, 0);
+    for (std::size_t k = rings.size() >= 3 ? rings.size() - 3 : 0; k < rings.size(); ++k)
+        if (rings[k].radius >= 3) {
+            EXPECT_GT(shot.count(rings[k].color), 0) << "circle " << k << " does not show";
+        }
+}
+
+// Lets the program draw until the window shows at least some circles.
+void waitForCircles(Driver& d, const Form1& form, const std::vector<PixelArea>& buttons) {
+    for (int look = 0; look < 1000; ++look)
+        if (inkPixels(d.render(form), buttons) > 200) return;
+    ADD_FAILURE() << "no circles appeared";
+}
+
+// Records the fresh sequence before the program under test starts.
+class LullwheelTest : public ::testing::Test {
+protected:
+    void SetUp() override { freshSequence(); }
+};
+
+TEST_F(LullwheelTest, NothingIsDrawnUntilStartDrawingThoughTheLoopRuns) {
+    runProgram(Lullwheel::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        EXPECT_EQ(d.get(form.Caption), "The Lullwheel Program");
+        EXPECT_EQ(d.focused(), "cmdExit");
+        EXPECT_EQ(d.get(form.cmdStartDrawing.Caption), "&Start Drawing");
+        // The loop is running: the buttons answer.
+        d.key(Key::Tab);
+        EXPECT_EQ(d.focused(), "cmdStartDrawing");
+        const auto buttons = buttonAreas(d, form);
+        EXPECT_EQ(inkPixels(d.render(form), buttons), 0);
+        EXPECT_EQ(d.read([] { return Lullwheel::gDrawingOn; }), 0);
+        EXPECT_EQ(d.read(circlesDrawn), 0);
+    });
+}
+
+struct WindowSize {
+    const char* name;
+    float width;
+    float height;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.name; }
+
+class LullwheelSizes : public LullwheelTest, public ::testing::WithParamInterface<WindowSize> {};
+
+// Centred in the interior, with a radius below half the smaller side, in the colours and sizes that
+// the generator gives.
+TEST_P(LullwheelSizes, EveryCircleIsCentredAndStaysInside) {
+    runProgram(Lullwheel::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        d.resize(form, GetParam().width, GetParam().height);
+        const float width = d.get(form.ScaleWidth);
+        const float height = d.get(form.ScaleHeight);
+        ASSERT_EQ(width, GetParam().width);
+        ASSERT_EQ(height, GetParam().height);
+        const auto buttons = buttonAreas(d, form);
+        // By its access key, since a narrow window cuts the button off.
+        d.accessKey('s');
+        waitForCircles(d, form, buttons);
+        d.accessKey('s');
+        const Snapshot shot = d.render(form);
+        const int drawn = d.read(circlesDrawn);
+        ASSERT_GT(drawn, 0);
+        std::vector<Ring> rings;
+        for (int k = 0; k < drawn; ++k) rings.push_back(ringAt(k, width, height));
+        expectShowsOnly(shot, rings, buttons);
+        // Whatever the sequence: nothing lies beyond half the smaller side from the middle.
+        const double half = std::min(width, height) / 2 / 15;
+        int outside = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!underButton(buttons, x, y) && shot.pixel(x, y) != White &&
+                    std::hypot(x + 0.5 - width / 30, y + 0.5 - height / 30) >= half + 1)
+                    ++outside;
+        EXPECT_EQ(outside, 0) << "pixels drawn beyond half the smaller side";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelSizes,
+                         ::testing::Values(WindowSize{"WiderThanTall", 6690, 3960}, WindowSize{"TallerThanWide", 3000, 4995},
+                                           WindowSize{"Square", 3990, 3990}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LullwheelTest, StopDrawingStopsAndTheCaptionNamesTheNextPress) {
+    runProgram(Lullwheel::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        const auto buttons = buttonAreas(d, form);
+        d.accessKey('s');
+        EXPECT_EQ(d.get(form.cmdStartDrawing.Caption), "&Stop Drawing");
+        EXPECT_EQ(d.read([] { return Lullwheel::gDrawingOn; }), -1);
+        waitForCircles(d, form, buttons);
+        d.accessKey('s');
+        EXPECT_EQ(d.get(form.cmdStartDrawing.Caption), "&Start Drawing");
+        EXPECT_EQ(d.read([] { return Lullwheel::gDrawingOn; }), 0);
+        const Snapshot stopped = d.render(form);
+        for (int look = 0; look < 20; ++look) {
+            const Snapshot later = d.render(form);
+            ASSERT_EQ(later.count(White), stopped.count(White)) << "a circle was drawn after Stop Drawing";
+        }
+        EXPECT_GT(d.read(circlesDrawn), 0);
+    });
+}
+
+// The generator's next number when the window was unloaded; Form1 has no Unload handler, so the
+// test's stands in and cancels nothing.
+TEST_F(LullwheelTest, ClosingTheWindowWhileDrawingEndsWithoutAnotherCircle) {
+    int circlesAtUnload = -1;
+    const int status = runProgram(Lullwheel::program, [&](Driver& d) {
+        auto& form = d.form<Form1>();
+        d.call([&] { form.Unload = [&](std::int16_t&) { circlesAtUnload = circlesDrawn(); }; });
+        d.click(form.cmdStartDrawing);
+        waitForCircles(d, form, buttonAreas(d, form));
+        d.closeBox(form);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(circlesAtUnload, 0);
+    // The program has ended: the generator stands where it stood at the unload.
+    EXPECT_EQ(circlesDrawn(), circlesAtUnload) << "a circle was drawn after the window closed";
+}
+
+struct Ending {
+    const char* name;
+    void (*act)(Driver&, Form1&);
+};
+
+class LullwheelEnds : public LullwheelTest, public ::testing::WithParamInterface<Ending> {};
+
+// Exit ends at once, inside the event pump, while drawing or not: the driver never finds the
+// program idle again.
+TEST_P(LullwheelEnds, AtOnceWithExitStatusZero) {
+    for (const bool drawing : {false, true}) {
+        SCOPED_TRACE(drawing ? "while drawing" : "while resting");
+        const int status = runProgram(Lullwheel::program, [drawing](Driver& d) {
+            auto& form = d.form<Form1>();
+            if (drawing) d.accessKey('s');
+            GetParam().act(d, form);
+            EXPECT_TRUE(d.ended());
+        });
+        EXPECT_EQ(status, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lullwheel, LullwheelEnds,
+    ::testing::Values(Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
+                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
+                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The red window that the front window opens with Her Window.
+
+#include <forms/forms.h>
+
+namespace Trivane {
+
+class frmHerWindow : public forms::Form {
+public:
+    frmHerWindow();
+
+    forms::CommandButton cmdClose{*this, {.Name = "cmdClose", .Caption = "&Close",
+                                          .Left = 360, .Top = 3360, .Width = 1215, .Height = 495, .TabIndex = 0}};
+
+private:
+    void cmdClose_Click();
+};
+
+} // namespace Trivane

@@ -1,0 +1,3 @@
+#include "frmFront.h"
+
+int main(int argc, char** argv) { return forms::run(Trivane::program, argc, argv); }
