@@ -44,13 +44,16 @@ struct Ring {
     forms::Color color;
 };
 
+// A point in twips stands for the pixel it falls in.
+double middleOfPixel(double twips) { return std::floor(twips / 15) + 0.5; }
+
 Ring ringAt(int index, float width, float height) {
     const std::vector<float>& r = freshSequence();
     const std::size_t at = static_cast<std::size_t>(index) * NumbersPerCircle;
     const double half = (height > width ? width : height) / 2.0;
     const auto part = [&](std::size_t k) { return static_cast<forms::Color>(std::nearbyint(255.0 * r[at + k])); };
-    return Ring{std::floor(width / 2.0) / 15, std::floor(height / 2.0) / 15, std::floor(half * r[at]) / 15,
-                part(1) | part(2) << 8 | part(3) << 16};
+    return Ring{middleOfPixel(std::floor(width / 2.0)), middleOfPixel(std::floor(height / 2.0)),
+                std::floor(half * r[at]) / 15, part(1) | part(2) << 8 | part(3) << 16};
 }
 
 // The buttons paint over the drawing.
@@ -71,8 +74,9 @@ int inkPixels(const Snapshot& shot, const std::vector<PixelArea>& buttons) {
     return ink;
 }
 
-// Every pixel outside the buttons is white or lies on one of the rings in that ring's colour; the
-// last rings drawn, which nothing has drawn over, show.
+// Every pixel outside the buttons is white or lies on one of the rings in that ring's colour, within
+// the two pixels that drawing on the pixel grid may take; the last rings drawn, which nothing has
+// drawn over, show.
 void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const std::vector<PixelArea>& buttons) {
     int stray = 0;
     for (int y = 0; y < shot.height(); ++y) {
@@ -82,7 +86,7 @@ void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const
             bool onARing = false;
             for (const Ring& ring : rings) {
                 const double distance = std::hypot(x + 0.5 - ring.centreX, y + 0.5 - ring.centreY);
-                if (ring.color == color && std::abs(distance - ring.radius) <= 1.5) onARing = true;
+                if (ring.color == color && std::abs(distance - ring.radius) <= 2) onARing = true;
             }
             if (!onARing && ++stray <= 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") in " << std::hex << color << " is on no circle drawn";
@@ -161,7 +165,7 @@ TEST_P(LullwheelSizes, EveryCircleIsCentredAndStaysInside) {
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 if (!underButton(buttons, x, y) && shot.pixel(x, y) != White &&
-                    std::hypot(x + 0.5 - width / 30, y + 0.5 - height / 30) >= half + 1)
+                    std::hypot(x + 0.5 - middleOfPixel(width / 2), y + 0.5 - middleOfPixel(height / 2)) >= half + 1)
                     ++outside;
         EXPECT_EQ(outside, 0) << "pixels drawn beyond half the smaller side";
     });

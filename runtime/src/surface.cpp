@@ -109,13 +109,17 @@ void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) 
 void SurfaceCore::circle(double x, double y, double radius, Color color) {
     currentX = static_cast<float>(x);
     currentY = static_cast<float>(y);
-    const QPointF centre(toPixelsExact(x), toPixelsExact(y));
-    const double r = toPixelsExact(std::abs(radius));
+    // Whole pixels: the painter draws a thin circle on a whole-pixel square by its fast midpoint
+    // method, several times quicker than stroking the curve.
+    const int cx = static_cast<int>(std::floor(toPixelsExact(x)));
+    const int cy = static_cast<int>(std::floor(toPixelsExact(y)));
+    const int r = static_cast<int>(std::lround(toPixelsExact(std::abs(radius))));
+    const QRect square(cx - r, cy - r, 2 * r, 2 * r);
     QPainter painter(&image_);
     painter.setPen(pen(color));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, r, r);
-    changed(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+    painter.drawEllipse(square);
+    changed(square);
 }
 
 void SurfaceCore::print(const std::string& text) {
