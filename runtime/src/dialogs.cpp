@@ -77,9 +77,9 @@ Variant messageBox(const Variant& prompt, const Variant& flags, const Variant& t
     return Variant(static_cast<std::int16_t>(answers.back().second));
 }
 
-Variant inputBox(const Variant& prompt) { return inputBox(prompt, Variant(), Variant()); }
+Variant inputDialog(const Variant& prompt) { return inputDialog(prompt, Variant(), Variant()); }
 
-Variant inputBox(const Variant& prompt, const Variant& title, const Variant& defaultText) {
+Variant inputDialog(const Variant& prompt, const Variant& title, const Variant& defaultText) {
     stopIfEnding();
     QInputDialog box(QApplication::activeWindow());
     box.setInputMode(QInputDialog::TextInput);

@@ -39,6 +39,7 @@ public:
             if (Answer == forms::YesChosen) forms::endProgram();
             note("went on");
         };
+        cmdInput.Click = [] { note("typed \"" + forms::inputDialog("Your name?", forms::Variant(), "Ann").toText() + "\""); };
         cmdPump.Click = [this] {
             note("pumping");
             while (forms::pumpEvents() > 0) ++pumpPasses;
@@ -74,6 +75,7 @@ public:
     forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
     forms::CommandButton cmdFail{*this, {.Name = "cmdFail", .Caption = "&Fail", .Left = 120, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 3}};
     forms::CommandButton cmdUnloadSelf{*this, {.Name = "cmdUnloadSelf", .Caption = "&Unload", .Left = 1440, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 4}};
+    forms::CommandButton cmdInput{*this, {.Name = "cmdInput", .Caption = "&Input", .Left = 2760, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 5}};
     forms::Label lblState{*this, {.Name = "lblState", .Left = 120, .Top = 1440, .Width = 2400, .Height = 375}};
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0, .Enabled = false}};
 };
@@ -126,6 +128,39 @@ TEST_F(LifecycleTest, EndingAtOnceFromInsideANestedEventPump) {
     EXPECT_EQ(status, 0);
     EXPECT_GT(pumpPasses, 0);
     EXPECT_EQ(journal, (std::vector<std::string>{"pumping", "ending"}));
+}
+
+// The field holds the default as the box opens; OK gives the field's text, Cancel, Escape and the
+// close box give empty text. Without a title the box carries the program's.
+TEST_F(LifecycleTest, AnInputDialogGivesTheFieldOnOkAndEmptyTextOtherwise) {
+    struct Answer {
+        const char* name;
+        void (*answer)(forms::testing::Box&);
+    };
+    const Answer answers[] = {
+        {"OK on the default", [](forms::testing::Box& box) { box.press("OK"); }},
+        {"typed, then Enter", [](forms::testing::Box& box) { box.type("Bob Smith"); box.key(forms::testing::Key::Enter); }},
+        {"typed, then Cancel", [](forms::testing::Box& box) { box.type("Carl"); box.press("Cancel"); }},
+        {"Escape", [](forms::testing::Box& box) { box.key(forms::testing::Key::Escape); }},
+        {"the close box", [](forms::testing::Box& box) { box.closeBox(); }},
+    };
+    runProgram(lifeProgram, [&](Driver& d) {
+        auto& form = d.form<frmLife>();
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(answer.name);
+            d.click(form.cmdInput);
+            auto box = d.box();
+            EXPECT_TRUE(box.input);
+            EXPECT_EQ(box.title, "Lifecycle");
+            EXPECT_EQ(box.text, "Your name?");
+            EXPECT_EQ(box.field, "Ann");
+            EXPECT_EQ(box.buttons, (std::vector<std::string>{"OK", "Cancel"}));
+            answer.answer(box);
+            EXPECT_FALSE(d.boxOpen());
+        }
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"typed \"Ann\"", "typed \"Bob Smith\"", "typed \"\"", "typed \"\"",
+                                                 "typed \"\""}));
 }
 
 // A handler that pumps events outlives the last form of a program that started from a form: the

@@ -34,7 +34,7 @@ Variant messageBox(const Variant& prompt, const Variant& flags = OKOnly);
 Variant messageBox(const Variant& prompt, const Variant& flags, const Variant& title);
 
 // The field's text on OK, empty text on Cancel.
-Variant inputBox(const Variant& prompt);
-Variant inputBox(const Variant& prompt, const Variant& title, const Variant& defaultText = Variant());
+Variant inputDialog(const Variant& prompt);
+Variant inputDialog(const Variant& prompt, const Variant& title, const Variant& defaultText = Variant());
 
 } // namespace forms
