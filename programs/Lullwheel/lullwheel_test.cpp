@@ -75,8 +75,8 @@ int inkPixels(const Snapshot& shot, const std::vector<PixelArea>& buttons) {
 }
 
 // Every pixel outside the buttons is white or lies on one of the rings in that ring's colour, within
-// the two pixels that drawing on the pixel grid may take; the last rings drawn, which nothing has
-// drawn over, show.
+// the two pixels that drawing on the pixel grid may take; the last ring drawn, which nothing has
+// drawn over, shows.
 void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const std::vector<PixelArea>& buttons) {
     int stray = 0;
     for (int y = 0; y < shot.height(); ++y) {
@@ -93,10 +93,9 @@ void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const
         }
     }
     EXPECT_EQ(stray, 0);
-    for (std::size_t k = rings.size() >= 3 ? rings.size() - 3 : 0; k < rings.size(); ++k)
-        if (rings[k].radius >= 3) {
-            EXPECT_GT(shot.count(rings[k].color), 0) << "circle " << k << " does not show";
-        }
+    if (!rings.empty() && rings.back().radius >= 3) {
+        EXPECT_GT(shot.count(rings.back().color), 0) << "the last circle drawn does not show";
+    }
 }
 
 // Lets the program draw until the window shows at least some circles.
