@@ -94,7 +94,7 @@ QDialog* openBox() {
     return nullptr;
 }
 
-// Buttons Qt is still animating (an access key's click arrives a moment later).
+// Buttons Qt is still animating: an access key in a message or input box clicks a moment later.
 bool buttonsAnimating(bool mouseHeld) {
     if (mouseHeld) return false;
     for (QWidget* top : QApplication::topLevelWidgets())
