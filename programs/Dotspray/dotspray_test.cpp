@@ -13,6 +13,7 @@ namespace {
 
 using Dotspray::Form1;
 using forms::testing::Driver;
+using forms::testing::anyContains;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -59,10 +60,6 @@ std::vector<PixelArea> buttonAreas(Driver& d, const Form1& form) {
     return {d.area(form.cmdExit), d.area(form.cmdDrawPoints)};
 }
 
-bool underButton(const std::vector<PixelArea>& buttons, int x, int y) {
-    return std::any_of(buttons.begin(), buttons.end(), [x, y](const PixelArea& area) { return area.contains(x, y); });
-}
-
 // A dot of DrawWidth 10 covers the pixels whose middles lie within 5 pixels of its centre pixel's
 // top left corner: 10 pixels across, from 5 left of the centre pixel to 4 right of it.
 bool covers(const Dot& dot, int x, int y) {
@@ -84,7 +81,7 @@ void expectShowsExactly(const Snapshot& shot, const std::vector<Dot>& dots, cons
     int wrong = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < width; ++x) {
-            if (underButton(buttons, x, y)) continue;
+            if (anyContains(buttons, x, y)) continue;
             const forms::Color want = expected[static_cast<std::size_t>(y * width + x)];
             if (shot.pixel(x, y) != want && ++wrong <= 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.pixel(x, y) << ", not " << want;

@@ -131,13 +131,18 @@ void watchUnload(Driver& d, Form1& form, AtUnload& seen) {
     });
 }
 
+// Starts a count with the test's Unload handler in place and lets it run a few passes.
+void startWatchedCount(Driver& d, Form1& form, AtUnload& seen) {
+    watchUnload(d, form, seen);
+    d.click(form.cmdStart);
+    waitForCount(d, form, 10);
+}
+
 TEST(Haltera, ExitDuringACountEndsAtOnce) {
     AtUnload seen;
     const int status = runProgram(Haltera::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
-        watchUnload(d, form, seen);
-        d.click(form.cmdStart);
-        waitForCount(d, form, 10);
+        startWatchedCount(d, form, seen);
         ASSERT_TRUE(counting(d, form));
         d.click(form.cmdExit);
         // Ended in the pass that handled the click: the driver never found the program idle again.
@@ -151,9 +156,7 @@ TEST(Haltera, TheCloseBoxDuringACountEndsTheProgramWithoutAnotherPass) {
     AtUnload seen;
     const int status = runProgram(Haltera::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
-        watchUnload(d, form, seen);
-        d.click(form.cmdStart);
-        waitForCount(d, form, 10);
+        startWatchedCount(d, form, seen);
         d.closeBox(form);
         // Had the count gone on without its window, the driver would have found the program idle
         // between passes and still running.

@@ -14,6 +14,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::anyContains;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -61,16 +62,12 @@ std::vector<PixelArea> buttonAreas(Driver& d, const Form1& form) {
     return {d.area(form.cmdExit), d.area(form.cmdStartDrawing)};
 }
 
-bool underButton(const std::vector<PixelArea>& buttons, int x, int y) {
-    return std::any_of(buttons.begin(), buttons.end(), [x, y](const PixelArea& area) { return area.contains(x, y); });
-}
-
 // Pixels that are not white, outside the buttons.
 int inkPixels(const Snapshot& shot, const std::vector<PixelArea>& buttons) {
     int ink = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (!underButton(buttons, x, y) && shot.pixel(x, y) != White) ++ink;
+            if (!anyContains(buttons, x, y) && shot.pixel(x, y) != White) ++ink;
     return ink;
 }
 
@@ -82,7 +79,7 @@ void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
             const forms::Color color = shot.pixel(x, y);
-            if (underButton(buttons, x, y) || color == White) continue;
+            if (anyContains(buttons, x, y) || color == White) continue;
             bool onARing = false;
             for (const Ring& ring : rings) {
                 const double distance = std::hypot(x + 0.5 - ring.centreX, y + 0.5 - ring.centreY);
@@ -163,7 +160,7 @@ TEST_P(LullwheelSizes, EveryCircleIsCentredAndStaysInside) {
         int outside = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
-                if (!underButton(buttons, x, y) && shot.pixel(x, y) != White &&
+                if (!anyContains(buttons, x, y) && shot.pixel(x, y) != White &&
                     std::hypot(x + 0.5 - middleOfPixel(width / 2), y + 0.5 - middleOfPixel(height / 2)) >= half + 1)
                     ++outside;
         EXPECT_EQ(outside, 0) << "pixels drawn beyond half the smaller side";

@@ -11,7 +11,10 @@
 
 namespace {
 
+using forms::testing::Box;
+using forms::testing::BoxIcon;
 using forms::testing::Driver;
+using forms::testing::Key;
 using forms::testing::runProgram;
 
 // What the fixture programs did, in order, read after each step on the program's thread.
@@ -135,14 +138,14 @@ TEST_F(LifecycleTest, EndingAtOnceFromInsideANestedEventPump) {
 TEST_F(LifecycleTest, AnInputDialogGivesTheFieldOnOkAndEmptyTextOtherwise) {
     struct Answer {
         const char* name;
-        void (*answer)(forms::testing::Box&);
+        void (*answer)(Box&);
     };
     const Answer answers[] = {
-        {"OK on the default", [](forms::testing::Box& box) { box.press("OK"); }},
-        {"typed, then Enter", [](forms::testing::Box& box) { box.type("Bob Smith"); box.key(forms::testing::Key::Enter); }},
-        {"typed, then Cancel", [](forms::testing::Box& box) { box.type("Carl"); box.press("Cancel"); }},
-        {"Escape", [](forms::testing::Box& box) { box.key(forms::testing::Key::Escape); }},
-        {"the close box", [](forms::testing::Box& box) { box.closeBox(); }},
+        {"OK on the default", [](Box& box) { box.press("OK"); }},
+        {"typed, then Enter", [](Box& box) { box.type("Bob Smith"); box.key(Key::Enter); }},
+        {"typed, then Cancel", [](Box& box) { box.type("Carl"); box.press("Cancel"); }},
+        {"Escape", [](Box& box) { box.key(Key::Escape); }},
+        {"the close box", [](Box& box) { box.closeBox(); }},
     };
     runProgram(lifeProgram, [&](Driver& d) {
         auto& form = d.form<frmLife>();
@@ -217,7 +220,7 @@ TEST_F(LifecycleTest, UntrappedErrorIsReportedAndEndsTheProgramWithFailure) {
         auto box = d.box();
         EXPECT_EQ(box.title, "Lifecycle");
         EXPECT_NE(box.text.find("/nonexistent/folder/Pole.BMP"), std::string::npos) << box.text;
-        EXPECT_EQ(box.icon, forms::testing::BoxIcon::Stop);
+        EXPECT_EQ(box.icon, BoxIcon::Stop);
         // While the report is open no handler runs.
         d.click(form.cmdEnd);
         box.press("OK");
@@ -280,11 +283,11 @@ TEST_F(LifecycleTest, AfterAModalFormTheFormThatOpenedItHasTheFocusAgain) {
         d.click(first.cmdOpen);
         d.click(d.form<frmSecond>().cmdClose);
         EXPECT_EQ(d.focused(), "cmdOpen");
-        d.key(forms::testing::Key::Space);
+        d.key(Key::Space);
         ASSERT_TRUE(d.isLoaded<frmSecond>());
         d.closeBox(d.form<frmSecond>());
         EXPECT_EQ(d.focused(), "cmdOpen");
-        d.key(forms::testing::Key::Tab);
+        d.key(Key::Tab);
         EXPECT_EQ(d.focused(), "cmdOther");
     });
 }

@@ -55,6 +55,13 @@ struct PixelArea {
     bool contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
 };
 
+// Whether the pixel lies in any of the areas: the controls that paint over a drawing, say.
+inline bool anyContains(const std::vector<PixelArea>& areas, int x, int y) {
+    for (const PixelArea& area : areas)
+        if (area.contains(x, y)) return true;
+    return false;
+}
+
 // The numbers the random generator gives a program that never reseeds, from its start. Not while a
 // program runs.
 std::vector<float> freshRandomNumbers(std::size_t count);
