@@ -10,7 +10,7 @@
 
 #include <forms/forms.h>
 
-#include "core.h"
+#include <forms/seam.h>
 
 #include <QCoreApplication>
 
@@ -47,7 +47,7 @@ void registerBenchmarks(Lullwheel::Form1& wheel, bench::PlainWheel& plainWheel) 
     benchmark::RegisterBenchmark("LullwheelLoop/suite", [&wheel](benchmark::State& state) {
         bench::settleWindows();
         for (auto _ : state) {
-            bench::PaintCounter counter(*wheel.formCore().client);
+            bench::PaintCounter counter(forms::seam::clientOf(wheel));
             long circles = 0;
             const Clock::time_point start = Clock::now();
             while (Clock::now() - start < Span && forms::pumpEvents() > 0) {

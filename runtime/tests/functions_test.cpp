@@ -1,6 +1,6 @@
 #include "forms/functions.h"
 
-#include "random_state.h"
+#include <forms/seam.h>
 
 #include <gtest/gtest.h>
 
@@ -206,15 +206,15 @@ std::vector<float> draw(int count) {
 }
 
 TEST(RandomNumbers, RestartRepeatsTheSequence) {
-    forms::detail::restartRandom();
+    forms::seam::restartRandom();
     const std::vector<float> first = draw(1000);
-    forms::detail::restartRandom();
+    forms::seam::restartRandom();
     EXPECT_EQ(draw(1000), first);
     EXPECT_NE(draw(1000), first);  // the sequence goes on rather than cycling back
 }
 
 TEST(RandomNumbers, ReseedChangesTheSequence) {
-    forms::detail::restartRandom();
+    forms::seam::restartRandom();
     const std::vector<float> fixed = draw(8);
     forms::reseedRandom();
     const std::vector<float> reseeded = draw(8);
@@ -224,7 +224,7 @@ TEST(RandomNumbers, ReseedChangesTheSequence) {
 }
 
 TEST(RandomNumbers, LongRunStaysInTheUnitIntervalAndSpreadsEvenly) {
-    forms::detail::restartRandom();
+    forms::seam::restartRandom();
     constexpr int count = 100000;
     int buckets[16] = {};
     bool sawFirstComponent = false;

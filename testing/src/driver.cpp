@@ -2,11 +2,7 @@
 
 #include <forms/testing.h>
 
-#include "core.h"
-#include "menu_core.h"
-#include "random_state.h"
-#include "runtime.h"
-#include "timer_core.h"
+#include <forms/seam.h>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +59,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Session = detail::Session;
-namespace rt = ::forms::detail;
 
 // Generous, since the suite also runs under the sanitizers; a hung program fails, it does not wait forever.
 std::chrono::seconds patience() {
@@ -78,9 +73,7 @@ void post(const std::shared_ptr<Session>& session, std::function<void()> work) {
     QMetaObject::invokeMethod(session->context.get(), std::move(work), Qt::QueuedConnection);
 }
 
-QWidget& widgetOf(const Control& control) { return *control.core().widget; }
-
-QPoint pixelPoint(float x, float y) { return QPoint(rt::toPixels(x), rt::toPixels(y)); }
+QPoint pixelPoint(float x, float y) { return QPoint(seam::toPixels(x), seam::toPixels(y)); }
 
 // A point of a widget in the coordinates of its window, and that window.
 std::pair<QWindow*, QPoint> windowPoint(QWidget& widget, QPoint local) {
@@ -227,7 +220,7 @@ void describe(QDialog& dialog, Box& box) {
     for (QAbstractButton* button : buttonsLeftToRight(dialog)) box.buttons.push_back(withoutMnemonic(button->text()));
 }
 
-Form* findLoaded(std::type_index type) { return rt::findForm(type); }
+Form* findLoaded(std::type_index type) { return seam::findForm(type); }
 
 } // namespace
 
@@ -308,19 +301,19 @@ void Driver::checkNoUnexpectedBox() {
 
 PixelArea Driver::area(const Control& control) {
     return read([&control] {
-        QWidget& widget = widgetOf(control);
-        const QPoint at = widget.mapTo(control.core().form.formCore().client, QPoint(0, 0));
+        QWidget& widget = seam::widgetOf(control);
+        const QPoint at = widget.mapTo(&seam::clientOf(control.form()), QPoint(0, 0));
         return PixelArea{at.x(), at.y(), widget.width(), widget.height()};
     });
 }
 
-std::uint64_t randomNumbersTaken() { return rt::randomNumbersTaken(); }
+std::uint64_t randomNumbersTaken() { return seam::randomNumbersTaken(); }
 
 std::vector<float> freshRandomNumbers(std::size_t count) {
-    rt::restartRandom();
+    seam::restartRandom();
     std::vector<float> numbers(count);
     for (float& number : numbers) number = nextRandom();
-    rt::restartRandom();
+    seam::restartRandom();
     return numbers;
 }
 
@@ -363,7 +356,7 @@ Form& Driver::loadedOrFail(std::type_index type) {
 void Driver::click(const Control& control, Button button) {
     checkNoUnexpectedBox();
     act([&control, button] {
-        QWidget& widget = widgetOf(control);
+        QWidget& widget = seam::widgetOf(control);
         auto [window, point] = windowPoint(widget, widget.rect().center());
         QTest::mouseClick(window, qtButton(button), {}, point);
     });
@@ -372,7 +365,7 @@ void Driver::click(const Control& control, Button button) {
 void Driver::click(const Control& control, float x, float y, Button button) {
     checkNoUnexpectedBox();
     act([&control, x, y, button] {
-        auto [window, point] = windowPoint(widgetOf(control), pixelPoint(x, y));
+        auto [window, point] = windowPoint(seam::widgetOf(control), pixelPoint(x, y));
         QTest::mouseClick(window, qtButton(button), {}, point);
     });
 }
@@ -380,7 +373,7 @@ void Driver::click(const Control& control, float x, float y, Button button) {
 void Driver::click(const Form& form, float x, float y, Button button) {
     checkNoUnexpectedBox();
     act([&form, x, y, button] {
-        auto [window, point] = windowPoint(*form.formCore().client, pixelPoint(x, y));
+        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
         QTest::mouseClick(window, qtButton(button), {}, point);
     });
 }
@@ -388,7 +381,7 @@ void Driver::click(const Form& form, float x, float y, Button button) {
 void Driver::doubleClick(const Control& control) {
     checkNoUnexpectedBox();
     act([&control] {
-        QWidget& widget = widgetOf(control);
+        QWidget& widget = seam::widgetOf(control);
         auto [window, point] = windowPoint(widget, widget.rect().center());
         QTest::mouseDClick(window, Qt::LeftButton, {}, point);
     });
@@ -397,7 +390,7 @@ void Driver::doubleClick(const Control& control) {
 void Driver::doubleClick(const Form& form, float x, float y) {
     checkNoUnexpectedBox();
     act([&form, x, y] {
-        auto [window, point] = windowPoint(*form.formCore().client, pixelPoint(x, y));
+        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
         QTest::mouseDClick(window, Qt::LeftButton, {}, point);
     });
 }
@@ -406,7 +399,7 @@ void Driver::press(const Form& form, float x, float y, Button button) {
     checkNoUnexpectedBox();
     session_->buttonHeld = true;
     act([&form, x, y, button] {
-        auto [window, point] = windowPoint(*form.formCore().client, pixelPoint(x, y));
+        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
         QTest::mousePress(window, qtButton(button), {}, point);
     });
 }
@@ -414,7 +407,7 @@ void Driver::press(const Form& form, float x, float y, Button button) {
 void Driver::moveTo(const Form& form, float x, float y) {
     checkNoUnexpectedBox();
     act([&form, x, y] {
-        auto [window, point] = windowPoint(*form.formCore().client, pixelPoint(x, y));
+        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
         QTest::mouseMove(window, point);
     });
 }
@@ -422,7 +415,7 @@ void Driver::moveTo(const Form& form, float x, float y) {
 void Driver::release(const Form& form, float x, float y, Button button) {
     checkNoUnexpectedBox();
     act([&form, x, y, button] {
-        auto [window, point] = windowPoint(*form.formCore().client, pixelPoint(x, y));
+        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
         QTest::mouseRelease(window, qtButton(button), {}, point);
     });
     session_->buttonHeld = false;
@@ -432,7 +425,7 @@ void Driver::dragThumb(const ScrollBar& bar, int dx, int dy, std::function<void(
     checkNoUnexpectedBox();
     QPoint start;
     call([&] {
-        auto& scroll = static_cast<QScrollBar&>(widgetOf(bar));
+        auto& scroll = static_cast<QScrollBar&>(seam::widgetOf(bar));
         QStyleOptionSlider option;
         option.initFrom(&scroll);
         option.orientation = scroll.orientation();
@@ -447,20 +440,20 @@ void Driver::dragThumb(const ScrollBar& bar, int dx, int dy, std::function<void(
     });
     session_->buttonHeld = true;
     act([&bar, start] {
-        auto [window, point] = windowPoint(widgetOf(bar), start);
+        auto [window, point] = windowPoint(seam::widgetOf(bar), start);
         QTest::mousePress(window, Qt::LeftButton, {}, point);
     });
     const int steps = std::max({1, std::abs(dx), std::abs(dy)});
     for (int i = 1; i <= steps; ++i) {
         const QPoint at = start + QPoint(dx * i / steps, dy * i / steps);
         act([&bar, at] {
-            auto [window, point] = windowPoint(widgetOf(bar), at);
+            auto [window, point] = windowPoint(seam::widgetOf(bar), at);
             QTest::mouseMove(window, point);
         });
     }
     if (whileHeld) whileHeld();
     act([&bar, start, dx, dy] {
-        auto [window, point] = windowPoint(widgetOf(bar), start + QPoint(dx, dy));
+        auto [window, point] = windowPoint(seam::widgetOf(bar), start + QPoint(dx, dy));
         QTest::mouseRelease(window, Qt::LeftButton, {}, point);
     });
     session_->buttonHeld = false;
@@ -497,34 +490,32 @@ std::string Driver::focused() {
     return read([] {
         QWidget* focus = QApplication::focusWidget();
         for (QWidget* widget = focus; widget; widget = widget->parentWidget())
-            for (Form* form : rt::loadedForms())
-                for (Component* component : form->formCore().components)
-                    if (auto* control = dynamic_cast<Control*>(component); control && control->core().widget == widget)
-                        return control->Name;
+            for (Form* form : seam::loadedForms())
+                for (const Control* control : seam::controlsOf(*form))
+                    if (&seam::widgetOf(*control) == widget) return control->Name;
         return std::string();
     });
 }
 
 void Driver::closeBox(const Form& form) {
     checkNoUnexpectedBox();
-    act([&form] { QWindowSystemInterface::handleCloseEvent(form.formCore().window->windowHandle()); });
+    act([&form] { QWindowSystemInterface::handleCloseEvent(seam::windowOf(form).windowHandle()); });
 }
 
 void Driver::resize(const Form& form, float width, float height) {
     checkNoUnexpectedBox();
     act([&form, width, height] {
-        rt::FormCore& core = form.formCore();
-        core.window->resize(rt::toPixels(width), rt::toPixels(height) + core.menuHeight());
+        seam::windowOf(form).resize(seam::toPixels(width), seam::toPixels(height) + seam::menuBarHeight(form));
     });
 }
 
 void Driver::moveWindow(const Form& form, float left, float top) {
     checkNoUnexpectedBox();
     act([&form, left, top] {
-        rt::FormCore& core = form.formCore();
         // The window's own place includes its frame and menu bar; the client area is what is asked for.
-        const QPoint shift = pixelPoint(left, top) - core.client->mapToGlobal(QPoint(0, 0));
-        core.window->move(core.window->pos() + shift);
+        QWidget& window = seam::windowOf(form);
+        const QPoint shift = pixelPoint(left, top) - seam::clientOf(form).mapToGlobal(QPoint(0, 0));
+        window.move(window.pos() + shift);
     });
 }
 
@@ -559,12 +550,12 @@ bool Driver::boxOpen() {
 
 void Driver::fireTimer(const TimerControl& timer) {
     checkNoUnexpectedBox();
-    act([&timer] { timer.core().tick(); });
+    act([&timer] { seam::tick(timer); });
 }
 
 Snapshot Driver::render(const Form& form) {
     auto data = std::make_shared<detail::SnapshotData>();
-    call([&] { data->image = form.formCore().client->grab().toImage().convertToFormat(QImage::Format_RGB32); });
+    call([&] { data->image = seam::clientOf(form).grab().toImage().convertToFormat(QImage::Format_RGB32); });
     return Snapshot(std::move(data));
 }
 
@@ -630,11 +621,11 @@ Color Snapshot::pixel(int x, int y) const {
         ADD_FAILURE() << "Pixel (" << x << ", " << y << ") lies outside the " << width() << " x " << height() << " form";
         return 0;
     }
-    return rt::fromQColor(data_->image.pixelColor(x, y));
+    return seam::fromQColor(data_->image.pixelColor(x, y));
 }
 int Snapshot::count(Color color) const { return count(color, 0, 0, width(), height()); }
 int Snapshot::count(Color color, int left, int top, int w, int h) const {
-    const QRgb wanted = rt::toQColor(color).rgb();
+    const QRgb wanted = seam::toQColor(color).rgb();
     const QRect area = QRect(left, top, w, h).intersected(data_->image.rect());
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -660,10 +651,10 @@ int runProgram(const Program& program, const std::function<void(Driver&)>& scrip
             if (!driver.ended()) {
                 driver.checkNoUnexpectedBox();
                 driver.closeLeftoverBox();
-                driver.call([] { rt::beginEnding(0); });
+                driver.call([] { seam::endProgram(0); });
             }
         } catch (const ScriptAbort&) {
-            post(session, [] { rt::beginEnding(0); });
+            post(session, [] { seam::endProgram(0); });
             // A box left open keeps its own loop; close it so the program can end.
             post(session, [] {
                 if (QDialog* box = openBox()) box->done(0);

@@ -1,0 +1,48 @@
+#pragma once
+// The test driver's one way into the runtime's inside: the Qt widgets that show forms and controls,
+// and the few steps of the runtime that a test takes itself. The runtime's own types stay hidden
+// behind it; only the driver and the runtime's own tests link it.
+
+#include <forms/forms.h>
+
+#include <QColor>
+
+#include <cstdint>
+#include <typeindex>
+#include <vector>
+
+class QWidget;
+
+namespace forms::seam {
+
+// The widget that shows the control.
+QWidget& widgetOf(const Control& control);
+// The form's top-level window, with its caption and menu bar.
+QWidget& windowOf(const Form& form);
+// The form's client area: its drawing surface, the parent of its controls.
+QWidget& clientOf(const Form& form);
+// The height of the form's menu bar in pixels; 0 without one.
+int menuBarHeight(const Form& form);
+
+// The loaded form of type T's class, or none.
+Form* findForm(std::type_index type);
+std::vector<Form*> loadedForms();
+// The form's controls, in the order the form stores them.
+std::vector<const Control*> controlsOf(const Form& form);
+
+// A tick of the timer as the timer itself delivers it: Timer through the runtime's dispatch.
+void tick(const TimerControl& timer);
+// Ends the program at once from outside any handler; the program's run then gives status.
+void endProgram(int status);
+
+// Puts the random generator back to the start of the sequence a program that never reseeds draws.
+void restartRandom();
+// How many numbers the generator has given since it was last restarted or reseeded.
+std::uint64_t randomNumbersTaken();
+
+// The runtime's units at Qt's boundary.
+int toPixels(double twips);
+QColor toQColor(Color color);
+Color fromQColor(const QColor& color);
+
+} // namespace forms::seam
