@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QMenuBar>
-#include <QScreen>
 
 #include <algorithm>
 

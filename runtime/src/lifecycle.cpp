@@ -40,7 +40,7 @@ int innermostLoopBase() { return state.loops.empty() ? 0 : state.loops.back()->b
 void destroyUnloaded() { state.unloaded.clear(); }
 
 // Between events, with no handler on the stack: the program ends once no form is left.
-void settle() {
+void afterOutermostHandler() {
     destroyUnloaded();
     if (!state.ending && state.loaded.empty()) beginEnding(0);
 }
@@ -59,8 +59,6 @@ NestedLoop::NestedLoop(std::function<void()> quitLoop) : base(state.handlerDepth
 }
 
 NestedLoop::~NestedLoop() { state.loops.pop_back(); }
-
-bool programEnding() { return state.ending; }
 
 void stopIfEnding() {
     if (state.ending) throw EndRequest{};
@@ -106,7 +104,7 @@ void dispatch(const std::function<void()>& handler) {
         failWith("Error: an unknown failure in a handler");
     }
     --state.handlerDepth;
-    if (state.handlerDepth == 0) settle();
+    if (state.handlerDepth == 0) afterOutermostHandler();
     // A handler called from another handler (a Value set in code raising Click) unwinds its caller too.
     if (state.ending && state.handlerDepth > innermostLoopBase()) throw EndRequest{};
 }

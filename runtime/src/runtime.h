@@ -28,7 +28,6 @@ public:
     std::function<void()> quit;
 };
 
-bool programEnding();
 // Program code that called into the runtime stops here once the program is ending.
 void stopIfEnding();
 // Ends the program with the given exit status: every nested loop returns, no handler runs again.

@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -633,7 +632,6 @@ int Snapshot::count(Color color, int left, int top, int w, int h) const {
             if ((data_->image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++n;
     return n;
 }
-bool Snapshot::save(const std::string& path) const { return data_->image.save(QString::fromStdString(path)); }
 
 int runProgram(const Program& program, const std::function<void(Driver&)>& script) {
     auto session = std::make_shared<Session>();

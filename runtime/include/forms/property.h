@@ -3,7 +3,6 @@
 
 #include <forms/variant.h>
 
-#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -81,7 +80,6 @@ public:
         handler_ = std::move(handler);
         return *this;
     }
-    bool bound() const { return static_cast<bool>(handler_); }
 
     void raise(Args... args) const {
         if (handler_) detail::dispatch([&] { handler_(args...); });

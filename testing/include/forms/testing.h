@@ -38,7 +38,6 @@ public:
     // How many pixels in the rectangle (the whole snapshot when left out) have this colour.
     int count(Color color) const;
     int count(Color color, int left, int top, int width, int height) const;
-    bool save(const std::string& path) const;
 
     explicit Snapshot(std::shared_ptr<const detail::SnapshotData> data) : data_(std::move(data)) {}
 
