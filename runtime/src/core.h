@@ -187,6 +187,22 @@ public:
     bool takesFocus() const;
 };
 
+// The single-line border of labels, images and picture boxes: two pixels, sunken.
+inline constexpr int BorderPixels = 2;
+void paintBorder(QPainter& painter, const QRect& outer);
+
+template <class W> W& widgetOf(const Control& control) { return static_cast<W&>(*control.core().widget); }
+
+// Creates the control's widget inside its container and its core, placed as the layout says.
+template <class W, class L> ControlCore* makeCore(Container& parent, const L& layout, int tabIndex = -1) {
+    auto* widget = new W(parent.containerCore().childParent());
+    auto* core = new ControlCore(parent, widget, tabIndex);
+    core->setPlace(layout.Left, layout.Top, layout.Width, layout.Height);
+    core->visible = layout.Visible;
+    widget->setVisible(layout.Visible);
+    return core;
+}
+
 void applyFont(QWidget& widget, const Font& font);
 Font fontOf(const QWidget& widget);
 void applyColors(QWidget& widget, Color back, Color fore);
