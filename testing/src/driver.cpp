@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -220,6 +221,42 @@ void describe(QDialog& dialog, Box& box) {
 }
 
 Form* findLoaded(std::type_index type) { return seam::findForm(type); }
+
+Snapshot snapshotOf(QWidget& widget) {
+    auto data = std::make_shared<detail::SnapshotData>();
+    data->image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return Snapshot(std::move(data));
+}
+
+Snapshot screenOf(const Form& form) {
+    QWidget& window = seam::windowOf(form);
+    const QWidget& client = seam::clientOf(form);
+    auto data = std::make_shared<detail::SnapshotData>();
+    data->image = window.screen()
+                      ->grabWindow(window.winId(), client.x(), client.y(), client.width(), client.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+    return Snapshot(std::move(data));
+}
+
+// Sees each paint of a form's client area as it begins, while the screen still shows the last one.
+class RepaintWatcher : public QObject {
+public:
+    RepaintWatcher(const Form& form, std::function<void(const Snapshot&)> watch)
+        : QObject(&seam::clientOf(form)), form_(form), watch_(std::move(watch)) {
+        seam::clientOf(form).installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) watch_(screenOf(form_));
+        return false;
+    }
+
+private:
+    const Form& form_;
+    std::function<void(const Snapshot&)> watch_;
+};
 
 } // namespace
 
@@ -553,9 +590,32 @@ void Driver::fireTimer(const TimerControl& timer) {
 }
 
 Snapshot Driver::render(const Form& form) {
-    auto data = std::make_shared<detail::SnapshotData>();
-    call([&] { data->image = seam::clientOf(form).grab().toImage().convertToFormat(QImage::Format_RGB32); });
-    return Snapshot(std::move(data));
+    std::optional<Snapshot> shot;
+    call([&] { shot = snapshotOf(seam::clientOf(form)); });
+    return *shot;
+}
+
+Snapshot Driver::onScreen(const Form& form) {
+    std::optional<Snapshot> shot;
+    call([&] { shot = screenOf(form); });
+    return *shot;
+}
+
+void Driver::watchRepaints(const Form& form, std::function<void(const Snapshot&)> watch) {
+    call([&form, &watch] { new RepaintWatcher(form, std::move(watch)); });
+}
+
+void queueClick(const Control& control) {
+    QWidget& widget = seam::widgetOf(control);
+    auto [window, point] = windowPoint(widget, widget.rect().center());
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, point, window->mapToGlobal(QPointF(point)), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, point, window->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void queueCloseBox(const Form& form) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(seam::windowOf(form).windowHandle());
 }
 
 namespace {
@@ -627,9 +687,12 @@ int Snapshot::count(Color color, int left, int top, int w, int h) const {
     const QRgb wanted = seam::toQColor(color).rgb();
     const QRect area = QRect(left, top, w, h).intersected(data_->image.rect());
     int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
+    // Row by row: tests count over whole forms at every step of a loop. Snapshots are RGB32.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(data_->image.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x)
-            if ((data_->image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++n;
+            if ((row[x] & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++n;
+    }
     return n;
 }
 

@@ -70,6 +70,11 @@ std::uint64_t randomNumbersTaken();
 
 class Driver;
 
+// Input that the window system keeps until the program next takes events: what a user does while a
+// handler holds the program's thread. Only on the program's thread, in a watcher of repaints.
+void queueClick(const Control& control);
+void queueCloseBox(const Form& form);
+
 // A message or input box that the program opened and the test took in hand.
 class Box {
 public:
@@ -147,6 +152,14 @@ public:
     Snapshot render(const Form& form);
     // Where the control stands on its form's client area.
     PixelArea area(const Control& control);
+
+    // What the window system shows of the form's client area now: the last repaint's pixels, where
+    // render draws the form afresh.
+    Snapshot onScreen(const Form& form);
+    // Runs watch on the program's thread as each repaint of the form begins, also while a handler
+    // holds the thread and repaints at once (Refresh), with what the screen showed until then. The
+    // watch lasts as long as the form.
+    void watchRepaints(const Form& form, std::function<void(const Snapshot&)> watch);
 
     // Lets the program run until the condition, read on the program's thread, holds; false if it
     // never does within the driver's patience.
