@@ -1,9 +1,11 @@
 // Pictures: read from files or carried by the program, and the icons of forms.
 
+#include "bitmap_file.h"
 #include "core.h"
 
 #include <forms/picture.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -65,19 +67,42 @@ using namespace detail;
 int Picture::pixelWidth() const { return data_ ? data_->image.width() : 0; }
 int Picture::pixelHeight() const { return data_ ? data_->image.height() : 0; }
 
+namespace {
+
+// A failure to load names the path as the program gave it, and why.
+[[noreturn]] void cannotLoad(int number, const std::string& path, const std::string& reason) {
+    throw Error(number, "The picture \"" + path + "\" cannot be loaded: " + reason);
+}
+
+// A broken bitmap is no picture, although Qt's reader would fill in what it lacks.
+std::shared_ptr<PictureData> readWholePicture(QIODevice& device, const std::string& path) {
+    if (auto fault = bitmapFault(device)) cannotLoad(481, path, "not a picture (" + *fault + ")");
+    auto data = readPicture(device);
+    if (!data) cannotLoad(481, path, "not a picture");
+    return data;
+}
+
+} // namespace
+
 Picture loadPicture(const Variant& path) {
-    QFile file(toQString(path.toText()));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) throw Error(53, "File not found: " + path.toText());
-    auto data = readPicture(file);
-    if (!data) throw Error(481, "Not a picture: " + path.toText());
-    return Picture(std::move(data));
+    const std::string name = path.toText();
+    QFile file(toQString(name));
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        const QString folder = info.absolutePath();
+        cannotLoad(53, name, QFileInfo(folder).isDir() ? "no such file"
+                                                       : "no such file (there is no folder " +
+                                                             fromQString(QDir::toNativeSeparators(folder)) + ")");
+    }
+    if (!info.isFile()) cannotLoad(75, name, "not a file");
+    if (!file.open(QIODevice::ReadOnly)) cannotLoad(75, name, "the file cannot be read (" + fromQString(file.errorString()) + ")");
+    return Picture(readWholePicture(file, name));
 }
 
 Picture embeddedPicture(const std::string& name) {
     QFile resource(":/pictures/" + toQString(name));
-    auto data = resource.open(QIODevice::ReadOnly) ? readPicture(resource) : nullptr;
-    if (!data) throw Error(481, "The program carries no picture named " + name);
-    return Picture(std::move(data));
+    if (!resource.open(QIODevice::ReadOnly)) cannotLoad(53, name, "the program carries no picture of that name");
+    return Picture(readWholePicture(resource, name));
 }
 
 } // namespace forms

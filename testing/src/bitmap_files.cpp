@@ -1,0 +1,199 @@
+// Bitmap files for tests, written field by field.
+
+#include <forms/bitmap_files.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace forms::testing {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t FileHeaderSize = 14;
+
+void put(Bytes& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void set(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+int colourCount(const BitmapKind& kind) { return kind.bits <= 8 ? std::min(1 << kind.bits, 16) : 0; }
+
+// The palette entries and direct colours: channels that differ from pixel to pixel.
+Color tableColor(int index) {
+    return static_cast<Color>((index * 67 + 20) % 256 | (index * 151 + 40) % 256 << 8 | (index * 29 + 90) % 256 << 16);
+}
+
+int pixelIndex(const BitmapKind& kind, int x, int y) { return (x / 3 + y) % colourCount(kind); }
+
+// A row of indexes in runs: the first three one by one, then runs of equal indexes.
+void putRuns(Bytes& bytes, const std::vector<int>& row, int bits) {
+    std::size_t x = 0;
+    if (row.size() >= 3) {
+        bytes.insert(bytes.end(), {0, 3});
+        if (bits == 8) bytes.insert(bytes.end(), {std::uint8_t(row[0]), std::uint8_t(row[1]), std::uint8_t(row[2]), 0});
+        else bytes.insert(bytes.end(), {std::uint8_t(row[0] << 4 | row[1]), std::uint8_t(row[2] << 4)});
+        x = 3;
+    }
+    while (x < row.size()) {
+        std::size_t run = 1;
+        while (x + run < row.size() && row[x + run] == row[x] && run < 255) ++run;
+        bytes.push_back(static_cast<std::uint8_t>(run));
+        bytes.push_back(static_cast<std::uint8_t>(bits == 8 ? row[x] : row[x] << 4 | row[x]));
+        x += run;
+    }
+}
+
+Bytes pixelBytes(const BitmapKind& kind) {
+    Bytes bytes;
+    for (int stored = 0; stored < kind.height; ++stored) {
+        const int y = kind.topDown ? stored : kind.height - 1 - stored;
+        if (kind.runs) {
+            std::vector<int> row;
+            for (int x = 0; x < kind.width; ++x) row.push_back(pixelIndex(kind, x, y));
+            putRuns(bytes, row, kind.bits);
+            bytes.insert(bytes.end(), {0, std::uint8_t(stored == kind.height - 1 ? 1 : 0)});
+            continue;
+        }
+        const std::size_t start = bytes.size();
+        if (kind.bits <= 8) {
+            std::uint32_t bitsHeld = 0;
+            int count = 0;
+            for (int x = 0; x < kind.width; ++x) {
+                bitsHeld = bitsHeld << kind.bits | pixelIndex(kind, x, y);
+                count += kind.bits;
+                if (count == 8) {
+                    bytes.push_back(static_cast<std::uint8_t>(bitsHeld));
+                    bitsHeld = 0;
+                    count = 0;
+                }
+            }
+            if (count > 0) bytes.push_back(static_cast<std::uint8_t>(bitsHeld << (8 - count)));
+        } else {
+            for (int x = 0; x < kind.width; ++x) {
+                const Color color = bitmapColor(kind, x, y);
+                bytes.insert(bytes.end(), {std::uint8_t(color >> 16), std::uint8_t(color >> 8), std::uint8_t(color)});
+                if (kind.bits == 32) bytes.push_back(0);
+            }
+        }
+        while ((bytes.size() - start) % 4 != 0) bytes.push_back(0);
+    }
+    return bytes;
+}
+
+// Breaks a sound file by setting one of its fields.
+Bytes withField(Bytes bytes, std::size_t at, std::uint32_t value, int size = 4) {
+    set(bytes, at, value, size);
+    return bytes;
+}
+
+// A compressed 16 x 8 file whose runs are the given ones.
+Bytes withRuns(const Bytes& runs, bool topDown = false) {
+    const BitmapKind kind{"Runs8", 16, 8, 8, true, false, topDown};
+    Bytes bytes = bitmapBytes(kind);
+    const std::size_t pixels = bytes[10] | bytes[11] << 8;
+    bytes.resize(pixels);
+    bytes.insert(bytes.end(), runs.begin(), runs.end());
+    set(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
+    return bytes;
+}
+
+} // namespace
+
+Color bitmapColor(const BitmapKind& kind, int x, int y) {
+    if (kind.bits <= 8) return tableColor(pixelIndex(kind, x, y));
+    return static_cast<Color>((x * 29 + y * 3) % 256 | (y * 47) % 256 << 8 | (x * 11 + y * 13) % 256 << 16);
+}
+
+std::vector<std::uint8_t> bitmapBytes(const BitmapKind& kind) {
+    Bytes table;
+    for (int i = 0; i < colourCount(kind); ++i) {
+        const Color color = tableColor(i);
+        table.insert(table.end(), {std::uint8_t(color >> 16), std::uint8_t(color >> 8), std::uint8_t(color)});
+        if (!kind.oldHeader) table.push_back(0);
+    }
+    const Bytes pixels = pixelBytes(kind);
+    Bytes header;
+    if (kind.oldHeader) {
+        put(header, 12, 4);
+        put(header, kind.width, 2);
+        put(header, kind.height, 2);
+        put(header, 1, 2);
+        put(header, kind.bits, 2);
+    } else {
+        put(header, 40, 4);
+        put(header, kind.width, 4);
+        put(header, static_cast<std::uint32_t>(kind.topDown ? -kind.height : kind.height), 4);
+        put(header, 1, 2);
+        put(header, kind.bits, 2);
+        put(header, kind.runs ? (kind.bits == 8 ? 1 : 2) : 0, 4);
+        put(header, static_cast<std::uint32_t>(pixels.size()), 4);
+        put(header, 2835, 4); // 72 pixels an inch, as most writers put it
+        put(header, 2835, 4);
+        // The 8-bit table is shorter than the depth allows, so it says how long it is.
+        put(header, kind.bits == 8 ? colourCount(kind) : 0, 4);
+        put(header, 0, 4);
+    }
+    const std::size_t offset = FileHeaderSize + header.size() + table.size();
+    Bytes bytes{'B', 'M'};
+    put(bytes, static_cast<std::uint32_t>(offset + pixels.size()), 4);
+    put(bytes, 0, 4);
+    put(bytes, static_cast<std::uint32_t>(offset), 4);
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+std::vector<BitmapKind> soundBitmapKinds() {
+    return {
+        {"OneBit", 21, 7, 1},
+        {"FourBits", 13, 9, 4},
+        {"EightBits", 17, 6, 8},
+        {"TwentyFourBits", 11, 5, 24},
+        {"ThirtyTwoBits", 7, 4, 32},
+        {"Runs8", 19, 6, 8, true},
+        {"Runs4", 14, 5, 4, true},
+        {"OldHeader", 9, 4, 4, false, true},
+        {"TopDown", 10, 6, 24, false, false, true},
+    };
+}
+
+std::vector<BrokenFile> brokenBitmapFiles() {
+    const Bytes sound = bitmapBytes({"EightBits", 16, 8, 8});
+    const std::string cutRuns = "its runs end before its last row";
+    return {
+        {"Empty", {}, ""},
+        {"Text", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'}, ""},
+        {"CutInItsFileHeader", Bytes(sound.begin(), sound.begin() + 10), "the file ends inside its header"},
+        {"CutInItsHeader", Bytes(sound.begin(), sound.begin() + 30), "the file ends inside its header"},
+        {"HeaderOfNoKind", withField(sound, 14, 20), "its header is of no known kind"},
+        {"AbsurdSize", withField(withField(sound, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF), "the file ends before its pixels do"},
+        {"AbsurdHeightTopDown", withField(sound, 22, 0x80000000), "the file ends before its pixels do"},
+        {"NoWidth", withField(sound, 18, 0), "it has no pixels"},
+        {"SevenBits", withField(sound, 28, 7, 2), "its pixels have 7 bits, a number no bitmap uses"},
+        {"RunsOfAnotherDepth", withField(sound, 30, 2), "its compression does not fit its pixels"},
+        {"ColourTablePastTheEnd", withField(sound, 46, 256), "its colour table runs past the end of the file"},
+        {"ColourTableOfMillions", withField(sound, 46, 0x10000000), "its colour table holds more than 256 colours"},
+        {"PixelsPastTheEnd", withField(sound, 10, 0x7FFFFFF0), "its pixels start past the end of the file"},
+        {"PixelsInsideTheHeader", withField(sound, 10, 20), "its pixels start inside its header"},
+        {"PixelsCutShort", Bytes(sound.begin(), sound.end() - 8), "the file ends before its pixels do"},
+        {"RunPastItsRow", withRuns({200, 5, 0, 1}), "a run goes past the end of its row"},
+        {"JumpOutOfThePicture", withRuns({0, 2, 250, 250, 0, 1}), "a jump leads out of the picture"},
+        {"RunsCutShort", withRuns({16, 1, 0, 0, 16, 2}), cutRuns},
+        {"PixelsOneByOneCutShort", withRuns({0, 10, 1, 2, 3}), cutRuns},
+        {"RunBelowTheLastRow", withRuns({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}), "a run lies below its last row"},
+        {"RunsTopDown", withRuns({16, 1, 0, 1}, true), "its runs are stored top down, which the format does not allow"},
+    };
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace forms::testing
