@@ -4,6 +4,7 @@
 set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 suite_install_build || exit 1
+suite_install_test || exit 1
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

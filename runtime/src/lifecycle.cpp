@@ -3,6 +3,7 @@
 #include "core.h"
 #include "random_state.h"
 #include "runtime.h"
+#include "sound_state.h"
 
 #include <forms/dialogs.h>
 #include <forms/program.h>
@@ -175,6 +176,7 @@ int run(const Program& program, int argc, char** argv) {
     state = RunState{};
     state.program = &program;
     restartRandom();
+    restartSound();
 
     dispatch([&program] {
         if (program.Main) program.Main();
@@ -187,10 +189,11 @@ int run(const Program& program, int argc, char** argv) {
         mainLoop.exec();
     }
 
-    // Ending: the forms go without Unload events.
+    // Ending: the forms go without Unload events, and a bell still sounding stops with them.
     state.ending = true;
     state.loaded.clear();
     destroyUnloaded();
+    closeSound();
     const int status = state.exitStatus;
     state = RunState{};
     return status;
@@ -223,7 +226,5 @@ int pumpEvents() {
     }
     return count;
 }
-
-void beep() { QApplication::beep(); }
 
 } // namespace forms

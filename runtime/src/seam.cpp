@@ -5,6 +5,7 @@
 #include "core.h"
 #include "random_state.h"
 #include "runtime.h"
+#include "sound_state.h"
 #include "timer_core.h"
 
 namespace forms::seam {
@@ -35,6 +36,8 @@ void endProgram(int status) { detail::beginEnding(status); }
 void restartRandom() { detail::restartRandom(); }
 
 std::uint64_t randomNumbersTaken() { return detail::randomNumbersTaken(); }
+
+std::uint64_t beepsAsked() { return detail::beepsAsked(); }
 
 int toPixels(double twips) { return detail::toPixels(twips); }
 

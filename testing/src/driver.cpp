@@ -345,6 +345,8 @@ PixelArea Driver::area(const Control& control) {
 
 std::uint64_t randomNumbersTaken() { return seam::randomNumbersTaken(); }
 
+std::uint64_t beepCount() { return seam::beepsAsked(); }
+
 std::vector<float> freshRandomNumbers(std::size_t count) {
     seam::restartRandom();
     std::vector<float> numbers(count);

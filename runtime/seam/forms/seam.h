@@ -39,6 +39,8 @@ void endProgram(int status);
 void restartRandom();
 // How many numbers the generator has given since it was last restarted or reseeded.
 std::uint64_t randomNumbersTaken();
+// How many beeps the program has asked for since it started.
+std::uint64_t beepsAsked();
 
 // The runtime's units at Qt's boundary.
 int toPixels(double twips);

@@ -67,6 +67,9 @@ std::vector<float> freshRandomNumbers(std::size_t count);
 // How many numbers the program has taken from the random generator since it started; on the
 // program's thread (in Driver::read or a handler), or after the program has ended.
 std::uint64_t randomNumbersTaken();
+// How many beeps the program has asked for since it started, each call of beep once (also one that
+// joined a bell still sounding); from any thread, also after the program has ended.
+std::uint64_t beepCount();
 
 class Driver;
 

@@ -1,0 +1,61 @@
+// The beep as the user hears it: through the sound server, one bell at a time.
+
+#include <forms/forms.h>
+#include <forms/sound_server.h>
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using forms::testing::beepCount;
+using forms::testing::Driver;
+using forms::testing::runProgram;
+using forms::testing::SoundServer;
+
+class frmBell : public forms::Form {
+public:
+    frmBell() : Form({.Name = "frmBell", .Caption = "Bell", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
+        cmdOnce.Click = [] { forms::beep(); };
+        cmdMany.Click = [this] { Timer1.Enabled = true; };
+        Timer1.Timer = [this] {
+            forms::beep();
+            if (++Beeps == 15) Timer1.Enabled = false;
+        };
+    }
+    int Beeps = 0;
+    forms::CommandButton cmdOnce{*this, {.Name = "cmdOnce", .Caption = "&Once", .Left = 240, .Top = 240, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdMany{*this, {.Name = "cmdMany", .Caption = "&Many", .Left = 240, .Top = 960, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    // Fifteen beeps 20 ms apart: all of them within the bell's own length.
+    forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 20, .Enabled = false}};
+};
+
+const forms::Program bellProgram{.Title = "Bell", .StartUpForm = forms::startUpForm<frmBell>};
+
+// A beep reaches the sound server; beeps asked for while the bell sounds join it, rather than
+// each starting a bell of its own. Each of them counts.
+TEST(Sound, BeepsFasterThanTheBellJoinItInsteadOfQueueing) {
+    SoundServer server;
+    if (!server.failure().empty()) GTEST_SKIP() << "No sound server of the test's own could start: " << server.failure();
+    runProgram(bellProgram, [&](Driver& d) {
+        auto& form = d.form<frmBell>();
+        server.waitForQuiet();
+        EXPECT_EQ(server.soundsStarted(), 0);
+        EXPECT_EQ(server.soundingSamples(), 0u);
+        d.click(form.cmdOnce);
+        EXPECT_EQ(beepCount(), 1u);
+        server.waitForQuiet();
+        EXPECT_EQ(server.soundsStarted(), 1);
+        EXPECT_GT(server.soundingSamples(), 0u) << "the bell did not reach the sink";
+        d.click(form.cmdMany);
+        EXPECT_TRUE(d.waitUntil([&] { return form.Beeps == 15; }));
+        EXPECT_EQ(beepCount(), 16u);
+        server.waitForQuiet();
+        // The bell is shorter than the 300 ms of beeping, so a few bells sound one after another.
+        const int bells = server.soundsStarted() - 1;
+        EXPECT_GE(bells, 1);
+        EXPECT_LE(bells, 5) << "beeps asked for while the bell sounded started bells of their own";
+    });
+}
+
+} // namespace
