@@ -6,20 +6,35 @@
 namespace forms::detail {
 
 namespace {
-// "Sans Serif" is the name layouts use for the plain interface face; Liberation Sans keeps the
-// widths that captions were laid out for, DejaVu Sans stands in where it is missing.
-QStringList familiesFor(const std::string& name) {
-    if (name.empty() || name == "Sans Serif") return {"Liberation Sans", "DejaVu Sans", "Sans Serif"};
-    return {toQString(name)};
+// The faces layouts name, and the installed faces that stand in for them: the Liberation faces have
+// the widths of the faces the layouts were measured with, DejaVu stands in where they are missing.
+struct Face {
+    const char* name;
+    QStringList families;
+    QFont::StyleHint hint;
+};
+
+const Face faces[] = {
+    {"Sans Serif", {"Liberation Sans", "DejaVu Sans", "Sans Serif"}, QFont::SansSerif},
+    {"Times New Roman", {"Liberation Serif", "DejaVu Serif", "Serif"}, QFont::Serif},
+};
+
+// No name means the plain interface face; a name of no face here is asked of the system as it stands.
+Face faceNamed(const std::string& name) {
+    if (name.empty()) return faces[0];
+    for (const Face& face : faces)
+        if (name == face.name) return face;
+    return Face{nullptr, {toQString(name)}, QFont::SansSerif};
 }
 } // namespace
 
 Font defaultFont() { return Font{.Name = "Sans Serif", .Size = 8.25}; }
 
 QFont toQFont(const Font& font) {
+    const Face face = faceNamed(font.Name);
     QFont result;
-    result.setFamilies(familiesFor(font.Name));
-    result.setStyleHint(QFont::SansSerif);
+    result.setFamilies(face.families);
+    result.setStyleHint(face.hint);
     result.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size * 96.0 / 72.0))));
     result.setBold(font.Bold);
     result.setItalic(font.Italic);
@@ -28,8 +43,10 @@ QFont toQFont(const Font& font) {
 
 Font fromQFont(const QFont& font) {
     const double points = font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : font.pointSizeF();
-    std::string name = font.families().isEmpty() ? fromQString(font.family()) : fromQString(font.families().front());
-    if (name == "Liberation Sans") name = "Sans Serif";
+    const QString family = font.families().isEmpty() ? font.family() : font.families().front();
+    std::string name = fromQString(family);
+    for (const Face& face : faces)
+        if (face.families.front() == family) name = face.name;
     return Font{.Name = name, .Size = points, .Bold = font.bold(), .Italic = font.italic()};
 }
 

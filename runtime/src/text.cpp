@@ -132,8 +132,14 @@ ControlCore* makeTextCore(Container& parent, const TextBox::Layout& layout) {
 }
 
 void setLocked(QWidget& widget, bool locked) {
-    if (auto* line = qobject_cast<QLineEdit*>(&widget)) line->setReadOnly(locked);
-    else static_cast<QTextEdit&>(widget).setReadOnly(locked);
+    if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
+        line->setReadOnly(locked);
+        return;
+    }
+    auto& edit = static_cast<QTextEdit&>(widget);
+    edit.setReadOnly(locked);
+    // Locked text can still be selected from the keyboard and copied, as in a one-line box.
+    if (locked) edit.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 bool lockedOf(const QWidget& widget) {

@@ -31,9 +31,10 @@ using namespace std::chrono_literals;
 constexpr const char* SinkName = "probe";
 
 // Starts a program found on PATH with the given arguments and extra environment, its standard
-// output into a file when one is named; -1 when it could not be started.
+// output into a file when one is named and its notes on standard error into the errors file;
+// -1 when it could not be started.
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            const std::string& output) {
+            const std::string& output, const std::string& errors) {
     std::vector<std::string> variables = environment;
     for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     std::vector<char*> argv, envp;
@@ -44,6 +45,7 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!output.empty()) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t child = -1;
     const int result = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -113,7 +115,7 @@ void SoundServer::start() {
                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socketPath},
                     {"HOME=" + folder_, "XDG_RUNTIME_DIR=" + folder_, "XDG_CONFIG_HOME=" + folder_ + "/config",
                      "PULSE_RUNTIME_PATH=" + folder_ + "/pulse", "PULSE_STATE_PATH=" + folder_ + "/state"},
-                    "");
+                    "", log);
     if (server_ < 0) {
         failure_ = "pulseaudio could not be started (is it installed?)";
         return;
@@ -139,7 +141,8 @@ void SoundServer::start() {
 // The log of the server's events and the recording of the sink. The log is live once it has seen
 // the recorder arrive; a recorder that came too early is started again.
 bool SoundServer::startWatching(const std::string& server) {
-    log_ = spawn({"pactl", "--server=" + server, "subscribe"}, {}, folder_ + "/events.log");
+    const std::string errors = folder_ + "/server.log";
+    log_ = spawn({"pactl", "--server=" + server, "subscribe"}, {}, folder_ + "/events.log", errors);
     if (log_ < 0) {
         failure_ = "pactl could not be started (is pulseaudio-utils installed?)";
         return false;
@@ -148,7 +151,7 @@ bool SoundServer::startWatching(const std::string& server) {
         // Mono at 8 kHz is plenty to tell sound from silence.
         recorder_ = spawn({"parec", "--server=" + server, "--device=" + std::string(SinkName) + ".monitor", "--raw",
                            "--format=s16le", "--channels=1", "--rate=8000", "--latency-msec=20"},
-                          {}, folder_ + "/recording.raw");
+                          {}, folder_ + "/recording.raw", errors);
         if (recorder_ < 0) {
             failure_ = "parec could not be started (is pulseaudio-utils installed?)";
             return false;
