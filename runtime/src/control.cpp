@@ -20,6 +20,9 @@ Font fontOf(const QWidget& widget) { return fromQFont(widget.font()); }
 void applyColors(QWidget& widget, Color back, Color fore) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, toQColor(back));
+    // Buttons fill their background from the Button role, not Window: a check box or option button
+    // would show the style's grey instead of its BackColor.
+    palette.setColor(widget.backgroundRole(), toQColor(back));
     palette.setColor(QPalette::WindowText, toQColor(fore));
     palette.setColor(QPalette::ButtonText, toQColor(fore));
     widget.setPalette(palette);
