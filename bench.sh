@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite for speed and runs its benchmarks against plain Qt:
-# the runtime's figures on Qt's offscreen platform, then Lullwheel's loop in a real X window (Xvfb).
-# Arguments go to Google Benchmark, e.g. --benchmark_repetitions=5.
-set -euo pipefail
+# the runtime's figures on Qt's offscreen platform, then on a real X server (Xvfb).
+# Arguments go to each benchmark: --rounds=N (rounds per figure), --only=TEXT (figures whose name
+# contains TEXT; not a full run, so it ends with status 3).
+set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
-suite_install_build
-suite_install xvfb xauth
-suite_build "$suite_root/build-bench" -DCMAKE_BUILD_TYPE=Release
+suite_install_build || exit 1
+suite_install xvfb xauth || exit 1
+suite_build "$suite_root/build-bench" -DCMAKE_BUILD_TYPE=Release || exit 1
+bin=$suite_root/build-bench/bin
+status=0
+
+# Runs one benchmark; the run ends with the first status that is not 0.
+run() {
+    "$@"
+    local result=$?
+    [ "$status" -eq 0 ] && status=$result
+    return 0
+}
 
 echo "== The runtime against plain Qt, offscreen =="
-QT_QPA_PLATFORM=offscreen "$suite_root/build-bench/bin/runtime_bench" "$@"
+QT_QPA_PLATFORM=offscreen run "$bin/runtime_bench" "$@"
 
-echo "== Painting paced to the display, under Xvfb =="
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$suite_root/build-bench/bin/paced_bench" "$@"
+echo "== The runtime against plain Qt, under Xvfb =="
+QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/paced_bench" "$@"
+
+exit "$status"

@@ -1,56 +1,185 @@
 #include "figures.h"
 
+#include <forms/program.h>
+
+#include <forms/seam.h>
+
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <exception>
+#include <fstream>
 #include <iomanip>
-#include <stdexcept>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace bench {
 
-void Results::ReportRuns(const std::vector<Run>& runs) {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-        if (run.error_occurred) continue;
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (!median && run.run_type != Run::RT_Iteration) continue;
-        auto [kept, fresh] = runs_.try_emplace(run.run_name.function_name, Kept{run, median});
-        if (!fresh && (median || !kept->second.median)) kept->second = Kept{run, median};
+namespace {
+
+constexpr int FailedStatus = 1;
+constexpr int UsageStatus = 2;
+constexpr int PartialStatus = 3;
+
+// The value at fraction `at` of the sorted values, between neighbours where it falls between them.
+double quantile(std::vector<double> values, double at) {
+    std::sort(values.begin(), values.end());
+    const double place = at * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(place);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (place - static_cast<double>(below));
+}
+
+struct Measured {
+    const Figure* figure;
+    double suite;
+    double plain;
+    double value; // the ratio, or the suite's value alone
+    double low;   // the middle half of the rounds' values lies between low and high
+    double high;
+};
+
+Measured measure(const Figure& figure, int rounds) {
+    std::vector<double> suite, plain, values;
+    const bool paired = static_cast<bool>(figure.plain);
+    // The first round warms caches and lazily built state on both sides and counts for nothing.
+    for (int round = -1; round < rounds; ++round) {
+        double s = 0;
+        double p = 0;
+        if (!paired) {
+            s = figure.suite();
+        } else if (round % 2 == 0) {
+            s = figure.suite();
+            p = figure.plain();
+        } else {
+            p = figure.plain();
+            s = figure.suite();
+        }
+        if (round < 0) continue;
+        suite.push_back(s);
+        plain.push_back(p);
+        values.push_back(paired ? s / p : s);
+    }
+    const double median = quantile(values, 0.5);
+    return {&figure, quantile(suite, 0.5), paired ? quantile(plain, 0.5) : 0, median, quantile(values, 0.25),
+            quantile(values, 0.75)};
+}
+
+std::string targetText(const Target& target) {
+    std::ostringstream text;
+    text << (target.bound == Target::Bound::AtMost ? "<= " : ">= ") << target.value;
+    return text.str();
+}
+
+std::string number(double value) {
+    std::ostringstream text;
+    const double size = std::abs(value);
+    text << std::fixed << std::setprecision(size >= 1000 ? 0 : size >= 100 ? 1 : size >= 1 ? 2 : 3) << value;
+    return text.str();
+}
+
+void printHeader(std::ostream& out) {
+    out << std::left << std::setw(52) << "figure" << std::setw(12) << "unit" << std::right << std::setw(11)
+        << "suite" << std::setw(11) << "plain Qt" << std::setw(9) << "ratio" << "  " << std::left << std::setw(15)
+        << "spread" << std::setw(9) << "target" << "\n";
+}
+
+void printLine(std::ostream& out, const Measured& m) {
+    const Figure& f = *m.figure;
+    const bool paired = static_cast<bool>(f.plain);
+    out << std::left << std::setw(52) << f.name << std::setw(12) << f.unit << std::right << std::setw(11)
+        << number(m.suite) << std::setw(11) << (paired ? number(m.plain) : "-") << std::setw(9)
+        << (paired ? number(m.value) : "-") << "  " << std::left << std::setw(15)
+        << (number(m.low) + "-" + number(m.high)) << std::setw(9) << targetText(f.target)
+        << (f.target.metBy(m.value) ? "met" : "MISSED") << std::endl;
+}
+
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = 0;
+    file >> load;
+    return number(load);
+}
+
+} // namespace
+
+Figures::Figures(std::string title, int argc, char** argv) : title_(std::move(title)) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--rounds=", 0) == 0) {
+            rounds_ = std::atoi(argument.c_str() + 9);
+            if (rounds_ < 1) {
+                std::cerr << "--rounds needs a whole number of at least 1\n";
+                early_ = UsageStatus;
+            }
+        } else if (argument.rfind("--only=", 0) == 0) {
+            only_ = argument.substr(7);
+        } else {
+            std::cerr << (argument == "--help" ? "" : "unknown option " + argument + "\n")
+                      << "usage: " << argv[0] << " [--rounds=N] [--only=TEXT]\n"
+                      << "  --rounds=N   rounds per figure, the two sides alternating (default 15)\n"
+                      << "  --only=TEXT  only the figures whose name contains TEXT (not a full run: status 3)\n";
+            early_ = argument == "--help" ? 0 : UsageStatus;
+        }
     }
 }
 
-const Results::Run& Results::run(const std::string& name) const {
-    const auto found = runs_.find(name);
-    if (found == runs_.end()) throw std::runtime_error("no result for the benchmark " + name);
-    return found->second.run;
-}
+void Figures::add(Figure figure) { figures_.push_back(std::move(figure)); }
 
-double Results::seconds(const std::string& name) const {
-    const Run& result = run(name);
-    return result.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(result.time_unit);
-}
-
-double Results::counter(const std::string& name, const std::string& counter) const {
-    const Run& result = run(name);
-    const auto found = result.counters.find(counter);
-    if (found == result.counters.end()) throw std::runtime_error("no counter " + counter + " in " + name);
-    return found->second.value;
-}
-
-void printSummary(std::ostream& out, const std::string& title, const std::string& ratioMeaning,
-                  const std::vector<Comparison>& lines) {
-    out << "\n" << title << " (Qt platform " << QGuiApplication::platformName().toStdString() << ", "
-        << std::thread::hardware_concurrency() << " hardware threads)\n"
-        << "ratio = " << ratioMeaning << "\n\n"
-        << std::left << std::setw(44) << "figure" << std::right << std::setw(14) << "suite" << std::setw(14)
-        << "plain Qt" << std::setw(9) << "ratio" << "  " << std::left << std::setw(16) << "target" << "\n";
-    for (const Comparison& line : lines) {
-        out << std::left << std::setw(44) << line.figure << std::right << std::fixed << std::setprecision(1)
-            << std::setw(14) << line.suite << std::setw(14) << line.plain << std::setprecision(2) << std::setw(9)
-            << line.ratio << "  " << std::left << std::setw(16) << line.target << (line.met ? "met" : "MISSED")
-            << "\n";
+int Figures::run() {
+    std::vector<const Figure*> chosen;
+    for (const Figure& figure : figures_)
+        if (figure.name.find(only_) != std::string::npos) chosen.push_back(&figure);
+    if (chosen.empty()) {
+        std::cerr << "no figure's name contains \"" << only_ << "\"; the figures are:\n";
+        for (const Figure& figure : figures_) std::cerr << "  " << figure.name << "\n";
+        return UsageStatus;
     }
-    out << std::defaultfloat << std::flush;
+
+    std::cout << "\n" << title_ << " (Qt platform " << QGuiApplication::platformName().toStdString() << ", "
+              << std::thread::hardware_concurrency() << " hardware threads, load average " << loadAverage()
+              << " at the start)\n"
+              << "ratio: the suite's value / plain Qt's in the same round, the median of the rounds;\n"
+              << "spread: the middle half of the rounds' ratios (or values) lies within it\n\n";
+    printHeader(std::cout);
+    std::vector<Measured> results;
+    for (const Figure* figure : chosen) {
+        try {
+            if (figure->check) figure->check();
+            results.push_back(measure(*figure, figure->rounds > 0 ? figure->rounds : rounds_));
+        } catch (const std::exception& error) {
+            std::cout << std::flush;
+            std::cerr << "figure \"" << figure->name << "\" failed: " << error.what() << std::endl;
+            return FailedStatus;
+        }
+        printLine(std::cout, results.back());
+    }
+    if (chosen.size() < figures_.size()) {
+        std::cerr << "\nnot a full run: --only left out " << figures_.size() - chosen.size() << " of "
+                  << figures_.size() << " figures" << std::endl;
+        return PartialStatus;
+    }
+    return 0;
+}
+
+int runBenchmark(const std::string& title, int argc, char** argv, const std::function<int(Figures&)>& body) {
+    Figures figures(title, argc, argv);
+    if (figures.early() >= 0) return figures.early();
+    forms::seam::reportErrorsWithoutBox();
+    int status = 0;
+    const forms::Program program{.Title = title, .Main = [&] {
+        status = body(figures);
+        forms::endProgram();
+    }};
+    const int runStatus = forms::run(program, argc, argv);
+    return runStatus != 0 ? runStatus : status;
+}
+
+double secondsFor(int times, const std::function<void()>& work) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < times; ++i) work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 } // namespace bench

@@ -1,11 +1,10 @@
-// Lullwheel's loop on a real window system, one second at a time: circles and repaints per second of
-// the suite's loop (event pump, then one circle) against a plain Qt loop that processes events,
-// draws a circle and asks for its update on every pass. ./bench.sh runs it under Xvfb.
+// The runtime on a real window system, where a repaint waits for the X server: Lullwheel's loop
+// against a plain loop that also repaints at most once per display frame, Haltera's count, and the
+// screen updates of one Dotspray tick. ./bench.sh runs it under Xvfb.
 
-#include "circles.h"
 #include "figures.h"
+#include "windows.h"
 
-#include "../programs/Lullwheel/Form1.h"
 #include "../programs/Lullwheel/Module1.h"
 
 #include <forms/forms.h>
@@ -14,80 +13,70 @@
 
 #include <QCoreApplication>
 
-#include <chrono>
-#include <iostream>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 constexpr auto Span = std::chrono::seconds(1);
 
-void report(benchmark::State& state, long circles, int paints, Clock::time_point start) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.counters["circles_per_s"] = circles / seconds;
-    state.counters["repaints_per_s"] = paints / seconds;
+// Circles per second of a loop that handles events and draws one circle a pass, over one span.
+double circlesPerSecond(const std::function<bool()>& pump, const std::function<void()>& draw) {
+    bench::settleWindows();
+    long circles = 0;
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < Span && pump()) {
+        draw();
+        ++circles;
+    }
+    return static_cast<double>(circles) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void registerBenchmarks(Lullwheel::Form1& wheel, bench::PlainWheel& plainWheel) {
-    benchmark::RegisterBenchmark("LullwheelLoop/plainQt", [&plainWheel](benchmark::State& state) {
-        bench::settleWindows();
-        for (auto _ : state) {
-            const int paintsBefore = plainWheel.paints;
-            long circles = 0;
-            const Clock::time_point start = Clock::now();
-            while (Clock::now() - start < Span) {
-                QCoreApplication::processEvents();
-                plainWheel.drawCircle();
-                ++circles;
-            }
-            report(state, circles, plainWheel.paints - paintsBefore, start);
-        }
-    })->Iterations(1)->Unit(benchmark::kMillisecond);
+void addFigures(bench::Figures& figures, bench::Windows& w) {
+    figures.add({.name = "Lullwheel's loop, both paced to the display",
+                 .unit = "circles/s",
+                 .suite = [] { return circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle); },
+                 .plain = [&w] {
+                     return circlesPerSecond([] { QCoreApplication::processEvents(); return true; },
+                                             [&w] { w.plainWheel.drawCircle(); });
+                 },
+                 .target = bench::atLeast(0.95),
+                 .rounds = 7});
 
-    benchmark::RegisterBenchmark("LullwheelLoop/suite", [&wheel](benchmark::State& state) {
-        bench::settleWindows();
-        for (auto _ : state) {
-            bench::PaintCounter counter(forms::seam::clientOf(wheel));
-            long circles = 0;
-            const Clock::time_point start = Clock::now();
-            while (Clock::now() - start < Span && forms::pumpEvents() > 0) {
-                Lullwheel::DrawCircle();
-                ++circles;
-            }
-            report(state, circles, counter.paints, start);
-        }
-    })->Iterations(1)->Unit(benchmark::kMillisecond);
-}
+    figures.add({.name = "Repaints a second in Lullwheel's loop",
+                 .unit = "repaints/s",
+                 .suite = [&w] {
+                     bench::PaintCounter counter(forms::seam::clientOf(w.wheel));
+                     const Clock::time_point start = Clock::now();
+                     circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle);
+                     return counter.paints / std::chrono::duration<double>(Clock::now() - start).count();
+                 },
+                 .target = bench::atLeast(50),
+                 .rounds = 5});
 
-void printSummary(const bench::Results& results) {
-    const double suiteCircles = results.counter("LullwheelLoop/suite", "circles_per_s");
-    const double plainCircles = results.counter("LullwheelLoop/plainQt", "circles_per_s");
-    const double suiteRepaints = results.counter("LullwheelLoop/suite", "repaints_per_s");
-    const double plainRepaints = results.counter("LullwheelLoop/plainQt", "repaints_per_s");
-    bench::printSummary(std::cout, "Lullwheel's loop, painting paced to the display", "suite / plain Qt",
-                        {{"circles per second", suiteCircles, plainCircles, suiteCircles / plainCircles, ">= 5",
-                          suiteCircles >= 5 * plainCircles},
-                         {"repaints per second", suiteRepaints, plainRepaints, suiteRepaints / plainRepaints,
-                          "suite >= 50", suiteRepaints >= 50}});
+    figures.add(bench::halteraCount(w));
+
+    // One tick as the timer raises it, then events for as long as the timer's interval.
+    figures.add({.name = "Screen updates of one Dotspray tick",
+                 .unit = "paints",
+                 .suite = [&w] {
+                     bench::settleWindows();
+                     bench::PaintCounter counter(forms::seam::clientOf(w.spray));
+                     w.spray.Timer1.Timer.raise();
+                     const Clock::time_point start = Clock::now();
+                     while (Clock::now() - start < std::chrono::milliseconds(50))
+                         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                     return static_cast<double>(counter.paints);
+                 },
+                 .target = bench::atMost(1),
+                 .rounds = 9});
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench::Results results;
-    const forms::Program program{.Title = "Paced drawing benchmark", .Main = [&results] {
-        auto& wheel = forms::form<Lullwheel::Form1>();
-        wheel.Show();
-        bench::PlainWheel plainWheel;
-        plainWheel.show();
-        bench::settleWindows();
-
-        registerBenchmarks(wheel, plainWheel);
-        benchmark::RunSpecifiedBenchmarks(&results);
-        printSummary(results);
-
-        forms::unloadForm(wheel);
-    }};
-    return forms::run(program, argc, argv);
+    const char* title = "The runtime against plain Qt on a real window system";
+    return bench::runBenchmark(title, argc, argv, [](bench::Figures& figures) {
+        bench::Windows windows(true);
+        addFigures(figures, windows);
+        return figures.run();
+    });
 }

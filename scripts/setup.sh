@@ -17,12 +17,12 @@ suite_install() {
 }
 
 # The build and its tests: compiler, CMake and Ninja, Qt 6 Widgets (with the window-system
-# interface the test driver closes windows through), GoogleTest, Google Benchmark, the fonts
+# interface the test driver closes windows through), GoogleTest, the fonts
 # the layouts were measured with, and libcanberra with its PulseAudio backend and the freedesktop
 # sound theme, whose bell the beep plays.
 suite_install_build() {
     suite_install g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core \
+        libgtest-dev libgmock-dev fonts-liberation2 fonts-dejavu-core \
         libcanberra-dev libcanberra-pulse sound-theme-freedesktop
 }
 

@@ -35,6 +35,7 @@ struct RunState {
 };
 
 RunState state;
+bool reportsWithoutBox = false;
 
 int innermostLoopBase() { return state.loops.empty() ? 0 : state.loops.back()->base; }
 
@@ -48,6 +49,7 @@ void afterOutermostHandler() {
 
 void report(const std::string& description) {
     std::cerr << currentProgram().Title << ": " << description << std::endl;
+    if (reportsWithoutBox) return;
     QMessageBox box(QMessageBox::Critical, toQString(currentProgram().Title), toQString(description), QMessageBox::Ok,
                     QApplication::activeWindow());
     runDialog(box);
@@ -60,6 +62,8 @@ NestedLoop::NestedLoop(std::function<void()> quitLoop) : base(state.handlerDepth
 }
 
 NestedLoop::~NestedLoop() { state.loops.pop_back(); }
+
+void reportErrorsWithoutBox() { reportsWithoutBox = true; }
 
 void stopIfEnding() {
     if (state.ending) throw EndRequest{};

@@ -45,6 +45,10 @@ void closeRequested(FormCore& form);
 // Reports an untrapped error to the user and on standard error, then ends the program.
 void failWith(const std::string& description);
 
+// For a run that nobody watches, such as a benchmark: an untrapped error is reported on standard
+// error only, not in a message box that would wait for an answer.
+void reportErrorsWithoutBox();
+
 // Runs a dialog modally as a nested loop.
 int runDialog(class QDialog& dialog);
 

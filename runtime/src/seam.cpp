@@ -33,6 +33,8 @@ void tick(const TimerControl& timer) { timer.core().tick(); }
 
 void endProgram(int status) { detail::beginEnding(status); }
 
+void reportErrorsWithoutBox() { detail::reportErrorsWithoutBox(); }
+
 void restartRandom() { detail::restartRandom(); }
 
 std::uint64_t randomNumbersTaken() { return detail::randomNumbersTaken(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The test driver's one way into the runtime's inside: the Qt widgets that show forms and controls,
 // and the few steps of the runtime that a test takes itself. The runtime's own types stay hidden
-// behind it; only the driver and the runtime's own tests link it.
+// behind it; only the driver, the benchmarks and the runtime's own tests link it.
 
 #include <forms/forms.h>
 
@@ -34,6 +34,9 @@ std::vector<const Control*> controlsOf(const Form& form);
 void tick(const TimerControl& timer);
 // Ends the program at once from outside any handler; the program's run then gives status.
 void endProgram(int status);
+// For a run that nobody watches, such as a benchmark: an untrapped error is reported on standard
+// error only, not in a message box that would wait for an answer.
+void reportErrorsWithoutBox();
 
 // Puts the random generator back to the start of the sequence a program that never reseeds draws.
 void restartRandom();

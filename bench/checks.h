@@ -1,0 +1,22 @@
+#pragma once
+// Checks that a figure's two sides do the same work for the same pixels; each throws when they do not.
+
+namespace Haltera {
+class Form1;
+}
+namespace Lullwheel {
+class Form1;
+}
+
+namespace bench {
+
+class PlainCount;
+class PlainWheel;
+
+// A count on each side paints the label once a pass, and both labels end showing the same pixels.
+void checkSameCount(Haltera::Form1& count, PlainCount& plain);
+
+// The same circle comes out in the same pixels on both sides.
+void checkSameCircle(Lullwheel::Form1& wheel, PlainWheel& plain);
+
+} // namespace bench
