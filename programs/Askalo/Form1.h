@@ -10,7 +10,13 @@ namespace Askalo {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    Form1()
+        : Form({.Name = "Form1", .Caption = "Form1",
+                .Left = 1140, .Top = 1515, .Width = 6690, .Height = 4140, .BackColor = 0x00FFFFFF}) {
+        Unload = &Form1::Form_Unload;
+        cmdDisplayMessage.Click = &Form1::cmdDisplayMessage_Click;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     forms::CommandButton cmdDisplayMessage{*this, {.Name = "cmdDisplayMessage", .Caption = "&Display Message",
                                                    .Left = 2400, .Top = 1800, .Width = 1935, .Height = 495, .TabIndex = 1}};
@@ -22,7 +28,5 @@ private:
     void cmdDisplayMessage_Click();
     void cmdExit_Click();
 };
-
-extern const forms::Program program;
 
 } // namespace Askalo

@@ -2,46 +2,35 @@
 
 namespace Dotspray {
 
-const forms::Program program{.Title = "Dotspray", .StartUpForm = forms::startUpForm<Form1>};
-
-Form1::Form1()
-    : Form({.Name = "Form1", .Caption = "The Dotspray Program",
-            .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF, .DrawWidth = 10}) {
-    cmdDrawPoints.Click = [this] { cmdDrawPoints_Click(); };
-    Timer1.Timer = [this] { Timer1_Timer(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-}
+using namespace forms;
 
 void Form1::cmdDrawPoints_Click() {
-    if (forms::Variant(Timer1.Enabled) == forms::Variant(true)) {
+    if (Timer1.Enabled == True) {
         cmdDrawPoints.Caption = "&Draw Points";
-        Timer1.Enabled = false;
+        Timer1.Enabled = False;
     } else {
-        Timer1.Enabled = true;
+        Timer1.Enabled = True;
         cmdDrawPoints.Caption = "&Stop";
     }
 }
 
 void Form1::Timer1_Timer() {
-    forms::Variant PointIndex;
-    forms::Variant PointX;
-    forms::Variant PointY;
-    forms::Variant RedPart;
-    forms::Variant GreenPart;
-    forms::Variant BluePart;
-    forms::countedLoop(PointIndex, 1, 100, 1, [&] {
+    Variant PointX;
+    Variant PointY;
+    Variant RedPart;
+    Variant GreenPart;
+    Variant BluePart;
+    for ([[maybe_unused]] Variant& PointIndex : fromTo(1, 100)) {
         // The size is read for every point, so a resized window gets its dots over the new interior.
-        PointX = (forms::Variant(forms::nextRandom()) * ScaleWidth).toSingle();
-        PointY = (forms::Variant(forms::nextRandom()) * ScaleHeight).toSingle();
-        RedPart = forms::wholePart(256 * forms::Variant(forms::nextRandom()));
-        GreenPart = forms::wholePart(256 * forms::Variant(forms::nextRandom()));
-        BluePart = forms::wholePart(256 * forms::Variant(forms::nextRandom()));
-        PSet(PointX, PointY,
-             forms::rgbColor(forms::roundToInteger(RedPart), forms::roundToInteger(GreenPart),
-                             forms::roundToInteger(BluePart)));
-    });
+        PointX = nextRandom() * ScaleWidth;
+        PointY = nextRandom() * ScaleHeight;
+        RedPart = wholePart(256 * nextRandom());
+        GreenPart = wholePart(256 * nextRandom());
+        BluePart = wholePart(256 * nextRandom());
+        PSet(PointX, PointY, rgbColor(roundToInteger(RedPart), roundToInteger(GreenPart), roundToInteger(BluePart)));
+    }
 }
 
-void Form1::cmdExit_Click() { forms::endProgram(); }
+void Form1::cmdExit_Click() { endProgram(); }
 
 } // namespace Dotspray

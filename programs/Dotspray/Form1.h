@@ -7,7 +7,13 @@ namespace Dotspray {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    Form1()
+        : Form({.Name = "Form1", .Caption = "The Dotspray Program",
+                .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF, .DrawWidth = 10}) {
+        cmdDrawPoints.Click = &Form1::cmdDrawPoints_Click;
+        Timer1.Timer = &Form1::Timer1_Timer;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     // Whether drawing is on lives in Enabled alone; the button's caption follows it.
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 50, .Enabled = false}};
@@ -21,7 +27,5 @@ private:
     void Timer1_Timer();
     void cmdExit_Click();
 };
-
-extern const forms::Program program;
 
 } // namespace Dotspray

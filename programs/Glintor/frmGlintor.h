@@ -7,7 +7,12 @@ namespace Glintor {
 
 class frmGlintor : public forms::Form {
 public:
-    frmGlintor();
+    frmGlintor()
+        : Form({.Name = "frmGlintor", .Caption = "The Glintor Program",
+                .Left = 1140, .Top = 1665, .Width = 3765, .Height = 3105, .BackColor = 0x00FFFFFF}) {
+        Image1.Click = &frmGlintor::Image1_Click;
+        cmdExit.Click = &frmGlintor::cmdExit_Click;
+    }
 
     forms::CommandButton cmdExit{*this, {.Name = "cmdExit", .Caption = "E&xit",
                                          .Left = 1200, .Top = 2520, .Width = 1215, .Height = 495, .TabIndex = 0}};
@@ -19,7 +24,5 @@ private:
     void Image1_Click();
     void cmdExit_Click();
 };
-
-extern const forms::Program program;
 
 } // namespace Glintor

@@ -1,4 +1,5 @@
 #include "frmGlintor.h"
+#include "program.h"
 
 #include <forms/testing.h>
 

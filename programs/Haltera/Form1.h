@@ -4,13 +4,17 @@
 
 #include <forms/forms.h>
 
-#include <cstdint>
-
 namespace Haltera {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    Form1()
+        : Form({.Name = "Form1", .Caption = "The Haltera Program",
+                .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF}) {
+        cmdStart.Click = &Form1::cmdStart_Click;
+        cmdStop.Click = &Form1::cmdStop_Click;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     forms::CommandButton cmdStop{*this, {.Name = "cmdStop", .Caption = "Sto&p",
                                          .Left = 4200, .Top = 2880, .Width = 1215, .Height = 495,
@@ -30,9 +34,7 @@ private:
     void cmdExit_Click();
 
     // Set by Stop, read and cleared by the count's loop.
-    std::int16_t StopRequested = 0;
+    forms::Integer StopRequested;
 };
-
-extern const forms::Program program;
 
 } // namespace Haltera

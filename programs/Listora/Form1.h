@@ -7,7 +7,13 @@ namespace Listora {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    Form1()
+        : Form({.Name = "Form1", .Caption = "The Listora Program",
+                .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF}) {
+        Load = &Form1::Form_Load;
+        cmdTransfer.Click = &Form1::cmdTransfer_Click;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     forms::CommandButton cmdTransfer{*this, {.Name = "cmdTransfer", .Caption = "&>>",
                                              .Left = 2880, .Top = 960, .Width = 615, .Height = 495, .TabIndex = 2}};
@@ -25,7 +31,5 @@ private:
     void cmdTransfer_Click();
     void cmdExit_Click();
 };
-
-extern const forms::Program program;
 
 } // namespace Listora

@@ -4,24 +4,19 @@
 
 namespace Lullwheel {
 
-Form1::Form1()
-    : Form({.Name = "Form1", .Caption = "The Lullwheel Program",
-            .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF}) {
-    cmdStartDrawing.Click = [this] { cmdStartDrawing_Click(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-}
+using namespace forms;
 
 // Runs inside Main's event pump; Main sees the new value when the pump returns.
 void Form1::cmdStartDrawing_Click() {
-    if (gDrawingOn == 0) {
+    if (gDrawingOn == False) {
         cmdStartDrawing.Caption = "&Stop Drawing";
-        gDrawingOn = -1;
+        gDrawingOn = True;
     } else {
         cmdStartDrawing.Caption = "&Start Drawing";
-        gDrawingOn = 0;
+        gDrawingOn = False;
     }
 }
 
-void Form1::cmdExit_Click() { forms::endProgram(); }
+void Form1::cmdExit_Click() { endProgram(); }
 
 } // namespace Lullwheel

@@ -8,7 +8,12 @@ namespace Lullwheel {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    Form1()
+        : Form({.Name = "Form1", .Caption = "The Lullwheel Program",
+                .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF}) {
+        cmdStartDrawing.Click = &Form1::cmdStartDrawing_Click;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     forms::CommandButton cmdStartDrawing{*this, {.Name = "cmdStartDrawing", .Caption = "&Start Drawing",
                                                  .Left = 3240, .Top = 2880, .Width = 1575, .Height = 495, .TabIndex = 1}};

@@ -4,16 +4,12 @@
 
 #include <forms/forms.h>
 
-#include <cstdint>
-
 namespace Lullwheel {
 
-// True (-1) while drawing is switched on; the form's button switches it.
-extern std::int16_t gDrawingOn;
+// True while drawing is switched on; the form's button switches it.
+extern forms::Integer gDrawingOn;
 
 void Main();
 void DrawCircle();
-
-extern const forms::Program program;
 
 } // namespace Lullwheel

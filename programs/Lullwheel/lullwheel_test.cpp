@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "Module1.h"
+#include "program.h"
 
 #include <forms/testing.h>
 

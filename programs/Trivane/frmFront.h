@@ -7,7 +7,13 @@ namespace Trivane {
 
 class frmFront : public forms::Form {
 public:
-    frmFront();
+    frmFront()
+        : Form({.Name = "frmFront", .Caption = "The Tirvane Program",
+                .Left = 1140, .Top = 1515, .Width = 6690, .Height = 4140, .BackColor = 0x00C0C0C0}) {
+        cmdHisWindow.Click = &frmFront::cmdHisWindow_Click;
+        cmdHerWindow.Click = &frmFront::cmdHerWindow_Click;
+        cmdExit.Click = &frmFront::cmdExit_Click;
+    }
 
     forms::CommandButton cmdHisWindow{*this, {.Name = "cmdHisWindow", .Caption = "Hi&s Window",
                                               .Left = 1440, .Top = 1560, .Width = 1215, .Height = 495, .TabIndex = 1}};
@@ -21,7 +27,5 @@ private:
     void cmdHerWindow_Click();
     void cmdExit_Click();
 };
-
-extern const forms::Program program;
 
 } // namespace Trivane

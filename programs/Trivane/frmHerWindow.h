@@ -7,7 +7,11 @@ namespace Trivane {
 
 class frmHerWindow : public forms::Form {
 public:
-    frmHerWindow();
+    frmHerWindow()
+        : Form({.Name = "frmHerWindow", .Caption = "Her Window",
+                .Left = 2295, .Top = 1725, .Width = 6690, .Height = 4140, .BackColor = 0x000000FF}) {
+        cmdClose.Click = &frmHerWindow::cmdClose_Click;
+    }
 
     forms::CommandButton cmdClose{*this, {.Name = "cmdClose", .Caption = "&Close",
                                           .Left = 360, .Top = 3360, .Width = 1215, .Height = 495, .TabIndex = 0}};

@@ -7,7 +7,11 @@ namespace Trivane {
 
 class frmHisWindow : public forms::Form {
 public:
-    frmHisWindow();
+    frmHisWindow()
+        : Form({.Name = "frmHisWindow", .Caption = "His Window",
+                .Left = 1905, .Top = 1500, .Width = 6690, .Height = 4140, .BackColor = 0x00FF0000}) {
+        cmdClose.Click = &frmHisWindow::cmdClose_Click;
+    }
 
     forms::CommandButton cmdClose{*this, {.Name = "cmdClose", .Caption = "&Close",
                                           .Left = 480, .Top = 3240, .Width = 1215, .Height = 495, .TabIndex = 0}};

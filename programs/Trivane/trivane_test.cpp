@@ -1,6 +1,7 @@
 #include "frmFront.h"
 #include "frmHerWindow.h"
 #include "frmHisWindow.h"
+#include "program.h"
 
 #include <forms/testing.h>
 

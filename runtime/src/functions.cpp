@@ -99,29 +99,37 @@ Variant wholePart(const Variant& x) {
 
 Variant roundToInteger(const Variant& x) { return x.toInteger(); }
 
-Color paletteColor(const Variant& n) {
+Variant paletteColor(const Variant& n) {
     const int number = wholeWithin(n, 0, 15);
     // The greys break the bit rule: 7 is light grey and 8, which the rule would make black, dark grey.
     if (number == 7) {
-        return 0x00C0C0C0;
+        return Variant::longValue(0x00C0C0C0);
     }
     if (number == 8) {
-        return 0x00808080;
+        return Variant::longValue(0x00808080);
     }
     const Color level = (number & 8) != 0 ? 0xFF : 0x80;
     const Color red = (number & 4) != 0 ? level : 0;
     const Color green = (number & 2) != 0 ? level : 0;
     const Color blue = (number & 1) != 0 ? level : 0;
-    return red | green << 8 | blue << 16;
+    return Variant::longValue(red | green << 8 | blue << 16);
 }
 
-Color rgbColor(const Variant& r, const Variant& g, const Variant& b) {
-    return wholeWithin(r, 0, 255) | wholeWithin(g, 0, 255) << 8 | wholeWithin(b, 0, 255) << 16;
+Variant rgbColor(const Variant& r, const Variant& g, const Variant& b) {
+    return Variant::longValue(wholeWithin(r, 0, 255) | wholeWithin(g, 0, 255) << 8 | wholeWithin(b, 0, 255) << 16);
 }
 
-float nextRandom() {
+Variant nextRandom() {
     // 24 bits fill a float's mantissa, so the quotient is exact and stays below 1.
-    return static_cast<float>(advance() >> 40) / 16777216.0f;
+    return Variant::single(static_cast<float>(advance() >> 40) / 16777216.0f);
+}
+
+CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Variant& step)
+    : counter_(detail::numericOperand(first)), last_(detail::numericOperand(last)),
+      step_(detail::numericOperand(step)), up_(step_ > Variant::integer(0)) {
+    if (step_ == Variant::integer(0)) {
+        throw Error::invalidArgument();
+    }
 }
 
 void reseedRandom() {

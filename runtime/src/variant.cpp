@@ -17,12 +17,14 @@ int Error::number() const { return number_; }
 
 Error Error::invalidArgument() { return Error(5, "Invalid procedure call or argument"); }
 Error Error::overflow() { return Error(6, "Overflow"); }
+Error Error::subscriptOutOfRange() { return Error(9, "Subscript out of range"); }
 Error Error::divisionByZero() { return Error(11, "Division by zero"); }
 Error Error::typeMismatch() { return Error(13, "Type mismatch"); }
 
 namespace {
 
 using Type = Variant::Type;
+using detail::numericOperand;
 
 constexpr std::string_view blanks = " \t";
 
@@ -119,18 +121,6 @@ std::string formatFloating(double number, int significant) {
 bool textual(const Variant& a, const Variant& b) {
     const auto textOrEmpty = [](const Variant& v) { return v.type() == Type::Text || v.isEmpty(); };
     return (a.type() == Type::Text || b.type() == Type::Text) && textOrEmpty(a) && textOrEmpty(b);
-}
-
-// In arithmetic Empty counts as Integer 0 and a text as the Double it reads as.
-Variant numericOperand(const Variant& v) {
-    switch (v.type()) {
-    case Type::Empty:
-        return Variant::integer(0);
-    case Type::Text:
-        return Variant::doubleValue(v.toNumber());
-    default:
-        return v;
-    }
 }
 
 // The wider of the two in the order Integer, Long, Single, Double; a Single cannot hold every
@@ -343,6 +333,36 @@ std::int16_t Variant::integerValue() const { return std::get<std::int16_t>(toInt
 std::int32_t Variant::longNumber() const { return std::get<std::int32_t>(toLong().value_); }
 
 float Variant::singleNumber() const { return std::get<float>(toSingle().value_); }
+
+namespace detail {
+
+Variant numericOperand(const Variant& v) {
+    switch (v.type()) {
+    case Type::Empty:
+        return Variant::integer(0);
+    case Type::Text:
+        return Variant::doubleValue(v.toNumber());
+    default:
+        return v;
+    }
+}
+
+Variant toType(const Variant& v, Variant::Type kind) {
+    switch (kind) {
+    case Type::Integer:
+        return v.toInteger();
+    case Type::Long:
+        return v.toLong();
+    case Type::Single:
+        return v.toSingle();
+    case Type::Double:
+        return v.toDouble();
+    default:
+        return Variant::text(v.toText());
+    }
+}
+
+}  // namespace detail
 
 Variant operator+(const Variant& a, const Variant& b) {
     if (textual(a, b)) {

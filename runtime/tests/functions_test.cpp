@@ -2,6 +2,8 @@
 
 #include <forms/seam.h>
 
+#include "variant_testing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,16 +17,6 @@ using forms::Color;
 using forms::Error;
 using forms::Variant;
 using Type = Variant::Type;
-
-// Runs action and tells the number of the error it raised, 0 when it raised none.
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 struct TextCase {
     Variant input;
@@ -162,6 +154,7 @@ TEST(PaletteColor, TheSixteenColours) {
     };
     for (int number = 0; number < 16; ++number) {
         EXPECT_EQ(forms::paletteColor(number), expected[number]) << number;
+        EXPECT_EQ(forms::paletteColor(number).type(), Type::Long) << number;
     }
     EXPECT_EQ(forms::paletteColor(14.5), expected[14]);  // rounded, halves to even
     EXPECT_EQ(forms::paletteColor(Variant::single(15)), expected[15]);
@@ -190,6 +183,7 @@ TEST(RgbColor, RedInTheLowByte) {
     };
     for (const RgbCase& c : cases) {
         EXPECT_EQ(forms::rgbColor(c.red, c.green, c.blue), c.expected);
+        EXPECT_EQ(forms::rgbColor(c.red, c.green, c.blue).type(), Type::Long);
     }
     const std::vector<RgbCase> outside = {{256, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 255.5, 0}, {0, 0, 70000, 0}};
     for (const RgbCase& c : outside) {
@@ -200,7 +194,9 @@ TEST(RgbColor, RedInTheLowByte) {
 std::vector<float> draw(int count) {
     std::vector<float> numbers(static_cast<std::size_t>(count));
     for (float& number : numbers) {
-        number = forms::nextRandom();
+        const Variant next = forms::nextRandom();
+        EXPECT_EQ(next.type(), Type::Single);
+        number = next.singleNumber();
     }
     return numbers;
 }
@@ -230,7 +226,7 @@ TEST(RandomNumbers, LongRunStaysInTheUnitIntervalAndSpreadsEvenly) {
     bool sawFirstComponent = false;
     bool sawLastComponent = false;
     for (int i = 0; i < count; ++i) {
-        const float number = forms::nextRandom();
+        const float number = forms::nextRandom().singleNumber();
         ASSERT_GE(number, 0.0f) << i;
         ASSERT_LT(number, 1.0f) << i;
         ASSERT_EQ(std::floor(number * 16777216.0f), number * 16777216.0f) << i;  // 24 bits, exactly
@@ -247,16 +243,16 @@ TEST(RandomNumbers, LongRunStaysInTheUnitIntervalAndSpreadsEvenly) {
     EXPECT_TRUE(sawLastComponent);
 }
 
-// A loop that has run this often has run away; its body stops it, and the test fails instead of hanging.
+// A loop that has run this often has run away; the test leaves it and fails instead of hanging.
 constexpr std::size_t runaway = 100;
 
 // Runs a counted loop and tells the counter's text on every pass.
-std::vector<std::string> passes(Variant& counter, const Variant& first, const Variant& last, const Variant& step) {
+std::vector<std::string> passes(const Variant& first, const Variant& last, const Variant& step) {
     std::vector<std::string> seen;
-    forms::countedLoop(counter, first, last, step, [&] {
+    for (Variant& counter : forms::fromTo(first, last, step)) {
         seen.push_back(counter.toText());
-        return seen.size() < runaway;
-    });
+        if (seen.size() == runaway) break;
+    }
     return seen;
 }
 
@@ -265,78 +261,89 @@ struct LoopCase {
     Variant last;
     Variant step;
     std::vector<std::string> seen;
-    std::string after;  // the counter once the loop is done
 };
 
 TEST(CountedLoop, RunsFromFirstToLastInclusive) {
     const std::vector<LoopCase> cases = {
-        {1, 5, 1, {"1", "2", "3", "4", "5"}, "6"},
-        {1, 1, 1, {"1"}, "2"},
-        {5, 1, 1, {}, "5"},
-        {10, 1, -3, {"10", "7", "4", "1"}, "-2"},
-        {1, 5, -1, {}, "1"},
-        {0, 1, 0.25, {"0", "0.25", "0.5", "0.75", "1"}, "1.25"},
-        {1, 2.5, 1, {"1", "2"}, "3"},
-        {"1", 3, 1, {"1", "2", "3"}, "4"},
+        {1, 5, 1, {"1", "2", "3", "4", "5"}},
+        {1, 1, 1, {"1"}},
+        {5, 1, 1, {}},
+        {10, 1, -3, {"10", "7", "4", "1"}},
+        {1, 5, -1, {}},
+        {0, 1, 0.25, {"0", "0.25", "0.5", "0.75", "1"}},
+        {1, 2.5, 1, {"1", "2"}},
+        {"1", 3, 1, {"1", "2", "3"}},
+        {Variant(), "2", "1", {"0", "1", "2"}},  // empty counts as 0, texts as their numbers
+        {"9", "10", 1, {"9", "10"}},              // compared as numbers, not as texts
     };
     for (const LoopCase& c : cases) {
-        Variant counter;
-        EXPECT_EQ(passes(counter, c.first, c.last, c.step), c.seen) << c.first.toText() << " to " << c.last.toText();
-        EXPECT_EQ(counter.toText(), c.after);
+        EXPECT_EQ(passes(c.first, c.last, c.step), c.seen) << c.first.toText() << " to " << c.last.toText();
     }
 }
 
+TEST(CountedLoop, StepOneWhenLeftOut) {
+    std::vector<std::string> seen;
+    for (Variant& counter : forms::fromTo(-1, 1)) seen.push_back(counter.toText());
+    EXPECT_EQ(seen, (std::vector<std::string>{"-1", "0", "1"}));
+}
+
 TEST(CountedLoop, TakesItsBoundsOnce) {
-    Variant counter;
     Variant last = 3;
     Variant step = 1;
     std::size_t passCount = 0;
-    forms::countedLoop(counter, 1, last, step, [&] {
+    for (Variant& counter : forms::fromTo(1, last, step)) {
         ++passCount;
         last = 100;
         step = -1;
-        return passCount < runaway;
-    });
-    EXPECT_EQ(passCount, 3u);
-    EXPECT_EQ(counter.toText(), "4");
-}
-
-TEST(CountedLoop, CounterMayAlsoGiveTheLastBound) {
-    Variant counter = 3;
-    std::size_t passCount = 0;
-    forms::countedLoop(counter, 1, counter, 1, [&] { return ++passCount < runaway; });
+        if (passCount == runaway) break;
+        EXPECT_EQ(counter, passCount);
+    }
     EXPECT_EQ(passCount, 3u);
 }
 
-TEST(CountedLoop, FalseLeavesAtOnceWithoutTheFinalStep) {
-    Variant counter;
+TEST(CountedLoop, BodyMayMoveTheCounter) {
     std::vector<std::string> seen;
-    forms::countedLoop(counter, 1, 1000, 1, [&] {
+    for (Variant& counter : forms::fromTo(1, 10)) {
         seen.push_back(counter.toText());
-        return counter != 3;
-    });
+        counter = counter + 3;
+        if (seen.size() == runaway) break;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "5", "9"}));
+}
+
+TEST(CountedLoop, BreakLeavesAtOnceWithoutTheFinalStep) {
+    std::vector<std::string> seen;
+    for (Variant& counter : forms::fromTo(1, 1000)) {
+        seen.push_back(counter.toText());
+        if (counter == 3) break;
+        if (seen.size() == runaway) break;
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(counter.toText(), "3");
 }
 
 TEST(CountedLoop, CounterKeepsVariantTyping) {
-    Variant counter;
     std::vector<Type> types;
-    forms::countedLoop(counter, 32766, 32768, 1, [&] { types.push_back(counter.type()); });
+    for (Variant& counter : forms::fromTo(32766, 32768)) types.push_back(counter.type());
     EXPECT_EQ(types, (std::vector<Type>{Type::Integer, Type::Integer, Type::Long}));
-    EXPECT_EQ(counter.type(), Type::Long);
 
-    forms::countedLoop(counter, 1, 3, 1, [&] { EXPECT_EQ(counter.type(), Type::Integer); });
-    EXPECT_EQ(counter.type(), Type::Integer);
+    types.clear();
+    for (Variant& counter : forms::fromTo(1, 2, 0.5f)) types.push_back(counter.type());
+    EXPECT_EQ(types, (std::vector<Type>{Type::Integer, Type::Single, Type::Single}));
 }
 
 TEST(CountedLoop, StepZeroIsInvalidAndRunsNothing) {
     for (const Variant& step : {Variant(0), Variant(0.0), Variant()}) {
-        Variant counter;
         int passCount = 0;
-        EXPECT_EQ(errorOf([&] { forms::countedLoop(counter, 1, 10, step, [&] { ++passCount; }); }), 5);
+        EXPECT_EQ(errorOf([&] {
+                      for (Variant& counter : forms::fromTo(1, 10, step)) {
+                          ++passCount;
+                          if (counter == 1) break;
+                      }
+                  }),
+                  5);
         EXPECT_EQ(passCount, 0);
     }
+    EXPECT_EQ(errorOf([] { forms::fromTo("one", 10); }), 13);
 }
 
 }  // namespace

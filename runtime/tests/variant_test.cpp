@@ -1,5 +1,7 @@
 #include "forms/variant.h"
 
+#include "variant_testing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,31 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace forms {
-
-// Failure messages show a variant as its type and text.
-void PrintTo(const Variant& v, std::ostream* out) {
-    static const char* const names[] = {"Empty", "Integer", "Long", "Single", "Double", "Text"};
-    *out << names[static_cast<int>(v.type())] << " \"" << v.toText() << '"';
-}
-
-}  // namespace forms
-
 namespace {
 
 using forms::Error;
 using forms::Variant;
 using Type = Variant::Type;
-
-// Runs action and tells the number of the error it raised, 0 when it raised none.
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 struct Typed {
     Variant value;

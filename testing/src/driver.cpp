@@ -350,7 +350,7 @@ std::uint64_t beepCount() { return seam::beepsAsked(); }
 std::vector<float> freshRandomNumbers(std::size_t count) {
     seam::restartRandom();
     std::vector<float> numbers(count);
-    for (float& number : numbers) number = nextRandom();
+    for (float& number : numbers) number = nextRandom().singleNumber();
     seam::restartRandom();
     return numbers;
 }

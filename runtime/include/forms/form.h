@@ -72,11 +72,11 @@ public:
     Property<std::int16_t> WindowState;
     Property<Picture> Icon;
 
-    Event<> Load;
-    Event<std::int16_t&> Unload; // set Cancel to nonzero to keep the form
-    Event<std::int16_t, std::int16_t, float, float> MouseDown; // Button, Shift, X, Y
-    Event<std::int16_t, std::int16_t, float, float> MouseMove;
-    Event<std::int16_t, std::int16_t, float, float> MouseUp;
+    Event<> Load{*this};
+    Event<std::int16_t&> Unload{*this}; // set Cancel to nonzero to keep the form
+    Event<std::int16_t, std::int16_t, float, float> MouseDown{*this}; // Button, Shift, X, Y
+    Event<std::int16_t, std::int16_t, float, float> MouseMove{*this};
+    Event<std::int16_t, std::int16_t, float, float> MouseUp{*this};
 
     // Shows the form; with style Modal returns only once the form has been unloaded.
     void Show(std::int16_t style = 0);

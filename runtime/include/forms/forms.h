@@ -1,6 +1,7 @@
 #pragma once
 // Everything a program sees of the forms runtime.
 
+#include <forms/array.h>
 #include <forms/buttons.h>
 #include <forms/canvas.h>
 #include <forms/dialogs.h>

@@ -1,11 +1,10 @@
 #pragma once
 
 // The run-time functions that compute with variants: number and text conversion, colours, random
-// numbers and the counted loop.
+// numbers and the counted loop. Each gives a variant, so its result takes part in variant
+// arithmetic directly.
 
 #include "forms/variant.h"
-
-#include <type_traits>
 
 namespace forms {
 
@@ -24,44 +23,58 @@ Variant wholePart(const Variant& x);
 // The nearest 16-bit Integer, halves to even; Error 6 out of range.
 Variant roundToInteger(const Variant& x);
 
-// One of the sixteen standard VGA colours, by its number 0 to 15.
-Color paletteColor(const Variant& n);
+// One of the sixteen standard VGA colours, by its number 0 to 15, as a Long.
+Variant paletteColor(const Variant& n);
 
-// r + 256 g + 65536 b, each from 0 to 255.
-Color rgbColor(const Variant& r, const Variant& g, const Variant& b);
+// r + 256 g + 65536 b, each from 0 to 255, as a Long.
+Variant rgbColor(const Variant& r, const Variant& g, const Variant& b);
 
-// The next number of the runtime's generator, in [0, 1). Without a reseed every run gives the
-// same sequence.
-float nextRandom();
+// The next number of the runtime's generator, a Single in [0, 1). Without a reseed every run gives
+// the same sequence.
+Variant nextRandom();
 
 // Seeds the generator from the clock; two reseeds within one tick of the clock still differ.
 void reseedRandom();
 
-// A counted loop: counter runs from first to last inclusive by step, the bounds and the step
-// taken once at the start. The body returns void, or bool where false leaves the loop at once,
-// before the counter moves on. The counter keeps variant typing, so an Integer count that passes
-// 32767 widens to Long. A step of 0 is Error 5: the loop could never end.
-template <class Body>
-void countedLoop(Variant& counter, const Variant& first, const Variant& last, const Variant& step, Body body) {
-    // Copies: the body may change the variables that gave the bounds, or counter may be one of them.
-    const Variant limit = last;
-    const Variant increment = step;
-    if (increment == Variant::integer(0)) {
-        throw Error::invalidArgument();
-    }
-    const bool up = increment > Variant::integer(0);
-    counter = first;
-    while (up ? counter <= limit : counter >= limit) {
-        if constexpr (std::is_same_v<decltype(body()), bool>) {
-            if (!body()) {
-                return;
-            }
-        } else {
-            static_assert(std::is_void_v<decltype(body())>, "a loop body returns void or bool");
-            body();
+// A counted loop from first to last inclusive by step, as a range for a plain for loop:
+//
+//     for (Variant& Counter : fromTo(0, 5)) { ... }
+//
+// The bounds and the step are taken once, when the loop starts; a text among them counts as the
+// number it reads as. The counter keeps variant typing, so an Integer count that passes 32767
+// widens to Long; the body may change it. break leaves at once, before the counter moves on. A step
+// of 0 is Error 5: the loop could never end.
+class CountedLoop {
+public:
+    CountedLoop(const Variant& first, const Variant& last, const Variant& step);
+
+    struct End {};
+    class Pass {
+    public:
+        explicit Pass(CountedLoop& loop) : loop_(&loop) {}
+        Variant& operator*() const { return loop_->counter_; }
+        Pass& operator++() {
+            loop_->counter_ = loop_->counter_ + loop_->step_;
+            return *this;
         }
-        counter = counter + increment;
-    }
+        bool operator!=(End) const { return loop_->up_ ? loop_->counter_ <= loop_->last_ : loop_->counter_ >= loop_->last_; }
+
+    private:
+        CountedLoop* loop_;
+    };
+
+    Pass begin() { return Pass(*this); }
+    End end() const { return {}; }
+
+private:
+    Variant counter_;
+    Variant last_;
+    Variant step_;
+    bool up_;
+};
+
+inline CountedLoop fromTo(const Variant& first, const Variant& last, const Variant& step = Variant::integer(1)) {
+    return CountedLoop(first, last, step);
 }
 
 }  // namespace forms

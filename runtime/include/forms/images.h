@@ -33,8 +33,8 @@ public:
 
     Property<forms::Picture> Picture;
     Property<bool> Stretch;
-    Event<> Click;
-    Event<> DblClick;
+    Event<> Click{form()};
+    Event<> DblClick{form()};
 };
 
 // The picture is drawn unscaled from the top left corner; AutoSize fits the box to it.
@@ -67,11 +67,11 @@ public:
     Property<float> ScaleWidth;
     Property<float> ScaleHeight;
 
-    Event<> Click;
-    Event<> DblClick;
-    Event<std::int16_t, std::int16_t, float, float> MouseDown;
-    Event<std::int16_t, std::int16_t, float, float> MouseMove;
-    Event<std::int16_t, std::int16_t, float, float> MouseUp;
+    Event<> Click{Control::form()};
+    Event<> DblClick{Control::form()};
+    Event<std::int16_t, std::int16_t, float, float> MouseDown{Control::form()};
+    Event<std::int16_t, std::int16_t, float, float> MouseMove{Control::form()};
+    Event<std::int16_t, std::int16_t, float, float> MouseUp{Control::form()};
 };
 
 } // namespace forms

@@ -32,7 +32,7 @@ public:
     Property<bool> Checked; // only code changes the check mark
     Property<bool> Enabled;
     Property<bool> Visible;
-    Event<> Click;
+    Event<> Click{form()};
 
     detail::MenuCore& core() const { return *core_; }
 };

@@ -5,39 +5,42 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 namespace forms {
 
+class Form;
+
 namespace detail {
 
 // Runs one handler under the runtime's care: errors are reported, ending at once unwinds.
 void dispatch(const std::function<void()>& handler);
 
-template <class T> struct IsProperty : std::false_type {};
+// What a variant converts to when a property of type T takes it.
+template <class T> T fromVariant(const Variant& value) {
+    if constexpr (std::is_same_v<T, std::string>) return value.toText();
+    else if constexpr (std::is_same_v<T, bool>) return value.toNumber() != 0;
+    else if constexpr (std::is_same_v<T, std::int16_t>) return value.integerValue();
+    else if constexpr (std::is_same_v<T, std::int32_t>) return value.longNumber();
+    else if constexpr (std::is_same_v<T, float>) return value.singleNumber();
+    else return value.toNumber();
+}
 
-// Assignments read like the handlers' own language: a number stored where a whole number is
-// taken is rounded (halves to even), and a variant converts to the property's type.
+template <class T>
+concept VariantKind = std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, std::int16_t> ||
+                      std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+// Assignments read like the handlers' own language: whatever makes a variant converts as the
+// variant would (a number stored where a whole number is taken is rounded, halves to even; one out
+// of range is Error 6), and another property gives its value.
 template <class T, class U> T convertTo(const U& value) {
-    if constexpr (std::is_same_v<U, Variant>) {
-        if constexpr (std::is_same_v<T, std::string>) return value.toText();
-        else if constexpr (std::is_same_v<T, bool>) return value.toNumber() != 0;
-        else if constexpr (std::is_same_v<T, std::int16_t>) return value.integerValue();
-        else if constexpr (std::is_same_v<T, std::int32_t>) return value.longNumber();
-        else if constexpr (std::is_same_v<T, float>) return value.singleNumber();
-        else if constexpr (std::is_same_v<T, double>) return value.toNumber();
-        else return T(value);
-    } else if constexpr (PropertyValue<U>) {
-        return convertTo<T>(value.get());
-    } else if constexpr (std::is_same_v<T, bool> && std::is_arithmetic_v<U>) {
-        return value != 0;
-    } else if constexpr (std::is_integral_v<T> && std::is_arithmetic_v<U> && !std::is_same_v<U, bool>) {
-        return convertTo<T>(Variant(value));
-    } else {
-        return T(value);
-    }
+    if constexpr (std::is_same_v<T, U>) return value;
+    else if constexpr (PropertyValue<U>) return convertTo<T>(value.get());
+    else if constexpr (VariantKind<T> && std::constructible_from<Variant, const U&>) return fromVariant<T>(Variant(value));
+    else return T(value);
 }
 
 } // namespace detail
@@ -69,13 +72,58 @@ private:
     std::function<void(const T&)> set_;
 };
 
-// An event of a form or control. The form binds a handler to it in its constructor; the runtime
+namespace detail {
+template <class T> inline constexpr bool isProperty = false;
+template <class T> inline constexpr bool isProperty<Property<T>> = true;
+} // namespace detail
+
+// A property meets a variant, a number, a text or another property as a variant would: the
+// operators below compute in variant arithmetic, so Enabled == True compares -1 with -1 and
+// ScaleWidth / 2 keeps Single precision.
+template <class A, class B>
+concept PropertyOperands = (detail::isProperty<A> || detail::isProperty<B>) && std::constructible_from<Variant, const A&> &&
+                           std::constructible_from<Variant, const B&>;
+
+template <class A, class B> requires PropertyOperands<A, B>
+Variant operator+(const A& a, const B& b) { return Variant(a) + Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+Variant operator-(const A& a, const B& b) { return Variant(a) - Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+Variant operator*(const A& a, const B& b) { return Variant(a) * Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+Variant operator/(const A& a, const B& b) { return Variant(a) / Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+bool operator==(const A& a, const B& b) { return Variant(a) == Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+bool operator!=(const A& a, const B& b) { return Variant(a) != Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+bool operator<(const A& a, const B& b) { return Variant(a) < Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+bool operator>(const A& a, const B& b) { return Variant(a) > Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+bool operator<=(const A& a, const B& b) { return Variant(a) <= Variant(b); }
+template <class A, class B> requires PropertyOperands<A, B>
+bool operator>=(const A& a, const B& b) { return Variant(a) >= Variant(b); }
+
+// An event of a form or control, owned by its form. The form binds a handler to it in its
+// constructor by naming the member function (cmdExit.Click = &Form1::cmdExit_Click); the runtime
 // raises it, one handler at a time, and nothing a handler throws ever reaches the window system.
 template <class... Args> class Event {
 public:
-    Event() = default;
+    explicit Event(Form& owner) : owner_(&owner) {}
     Event(const Event&) = delete;
 
+    // A member function of the owning form. Its parameters may be of other types that the
+    // event's arguments convert to (a typed variable for a number).
+    template <class F, class... Parameters>
+        requires(sizeof...(Parameters) == sizeof...(Args))
+    Event& operator=(void (F::*handler)(Parameters...)) {
+        static_assert(std::is_base_of_v<Form, F>, "a handler is a member function of a form");
+        F* form = dynamic_cast<F*>(owner_);
+        if (!form) throw std::logic_error("a handler of one form bound to an event of another");
+        handler_ = [form, handler](Args... args) { (form->*handler)(std::forward<Args>(args)...); };
+        return *this;
+    }
     Event& operator=(std::function<void(Args...)> handler) {
         handler_ = std::move(handler);
         return *this;
@@ -86,6 +134,7 @@ public:
     }
 
 private:
+    Form* owner_;
     std::function<void(Args...)> handler_;
 };
 

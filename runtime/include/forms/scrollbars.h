@@ -33,8 +33,8 @@ public:
     Property<std::int16_t> SmallChange;
     Property<std::int16_t> LargeChange;
     Property<std::int16_t> Value;
-    Event<> Change;
-    Event<> Scroll;
+    Event<> Change{form()};
+    Event<> Scroll{form()};
 
 protected:
     ScrollBar(Container& parent, const Layout& layout, Orientation orientation);

@@ -37,7 +37,7 @@ public:
     Property<Color> ForeColor;
     Property<forms::Font> Font;
     Property<std::int16_t> Alignment;
-    Event<> Click;
+    Event<> Click{form()};
 };
 
 class TextBox : public Control {
@@ -66,7 +66,7 @@ public:
     Property<Color> ForeColor;
     Property<forms::Font> Font;
     Property<bool> Locked;
-    Event<> Change;
+    Event<> Change{form()};
 };
 
 // An edit field with a drop-down list (Style 0): the user may pick an entry or type any text.
@@ -99,8 +99,8 @@ public:
     // The text of entry index, counted from 0.
     std::string List(int index) const;
 
-    Event<> Change; // the user edited the text
-    Event<> Click;  // the user picked an entry
+    Event<> Change{form()}; // the user edited the text
+    Event<> Click{form()};  // the user picked an entry
 };
 
 } // namespace forms

@@ -27,7 +27,7 @@ public:
 
     Property<std::int32_t> Interval;
     Property<bool> Enabled;
-    Event<> Timer;
+    Event<> Timer{form()};
 
     detail::TimerCore& core() const { return *core_; }
 

@@ -19,10 +19,11 @@ public:
     Error(int number, const std::string& description);
     int number() const;
 
-    static Error invalidArgument();  // 5
-    static Error overflow();         // 6
-    static Error divisionByZero();   // 11
-    static Error typeMismatch();     // 13
+    static Error invalidArgument();      // 5
+    static Error overflow();             // 6
+    static Error subscriptOutOfRange();  // 9
+    static Error divisionByZero();       // 11
+    static Error typeMismatch();         // 13
 
 private:
     int number_;
@@ -31,12 +32,19 @@ private:
 // 0x00BBGGRR: red in the low byte.
 using Color = std::int32_t;
 
-// What the runtime's properties look like from here: a value type and a getter.
+// Truth values as the runtime stores and compares them.
+inline constexpr std::int16_t True = -1;
+inline constexpr std::int16_t False = 0;
+
+class Variant;
+
+// What the runtime's properties look like from here: a value type and a getter, of a value that
+// makes a variant (a number, a truth value or a text; not a font or a picture).
 template <class P>
 concept PropertyValue = requires(const P& p) {
     typename P::value_type;
     { p.get() } -> std::convertible_to<typename P::value_type>;
-};
+} && std::constructible_from<Variant, typename P::value_type>;
 
 // Whole numbers that make a variant; characters are left out so that 'x' cannot slip in as a number.
 template <class T>
@@ -112,6 +120,46 @@ bool operator<(const Variant& a, const Variant& b);
 bool operator>(const Variant& a, const Variant& b);
 bool operator<=(const Variant& a, const Variant& b);
 bool operator>=(const Variant& a, const Variant& b);
+
+namespace detail {
+// v as arithmetic takes it: Empty counts as Integer 0 and a text as the Double it reads as.
+Variant numericOperand(const Variant& v);
+// v converted as a property of type kind takes it (Integer, Long, Single, Double or Text).
+Variant toType(const Variant& v, Variant::Type kind);
+}  // namespace detail
+
+// A variable of one fixed type, as a handler declares it. What it is given converts by the rules
+// of a property of that type: a number stored in an Integer or a Long is rounded, halves to even,
+// and one out of range is Error 6; a text must read as a number. It starts as 0 or as empty text,
+// and reads as a variant of its type.
+template <Variant::Type Kind>
+class TypedVariable {
+    static_assert(Kind != Variant::Type::Empty, "a typed variable has a type");
+
+public:
+    TypedVariable() : value_(detail::toType(Variant(), Kind)) {}
+    template <class U>
+        requires std::constructible_from<Variant, const U&>
+    TypedVariable(const U& value) : value_(detail::toType(Variant(value), Kind)) {}
+
+    template <class U>
+        requires std::constructible_from<Variant, const U&>
+    TypedVariable& operator=(const U& value) {
+        value_ = detail::toType(Variant(value), Kind);
+        return *this;
+    }
+
+    operator const Variant&() const { return value_; }
+
+private:
+    Variant value_;
+};
+
+using Integer = TypedVariable<Variant::Type::Integer>;  // 16 bits
+using Long = TypedVariable<Variant::Type::Long>;        // 32 bits
+using Single = TypedVariable<Variant::Type::Single>;
+using Double = TypedVariable<Variant::Type::Double>;
+using String = TypedVariable<Variant::Type::Text>;
 
 namespace detail {
 

@@ -1,3 +1,0 @@
-#include "Module1.h"
-
-int main(int argc, char** argv) { return forms::run(Lullwheel::program, argc, argv); }
