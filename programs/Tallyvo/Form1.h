@@ -8,7 +8,12 @@ namespace Tallyvo {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    Form1()
+        : Form({.Name = "Form1", .Caption = "The Tallyvo Program",
+                .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF, .DrawWidth = 10}) {
+        cmdStart.Click = &Form1::cmdStart_Click;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     forms::CommandButton cmdStart{*this, {.Name = "cmdStart", .Caption = "&Start Counting",
                                           .Left = 4680, .Top = 3120, .Width = 1215, .Height = 495, .TabIndex = 2}};
@@ -24,7 +29,5 @@ private:
     void cmdStart_Click();
     void cmdExit_Click();
 };
-
-extern const forms::Program program;
 
 } // namespace Tallyvo
