@@ -8,7 +8,11 @@ namespace Streakle {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    // The form keeps the runtime's default background.
+    Form1() : Form({.Name = "Form1", .Caption = "Form1", .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960}) {
+        cmdMoveLine.Click = &Form1::cmdMoveLine_Click;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     forms::CommandButton cmdExit{*this, {.Name = "cmdExit", .Caption = "E&xit",
                                          .Left = 480, .Top = 3240, .Width = 1215, .Height = 495, .TabIndex = 1}};
@@ -21,7 +25,5 @@ private:
     void cmdMoveLine_Click();
     void cmdExit_Click();
 };
-
-extern const forms::Program program;
 
 } // namespace Streakle

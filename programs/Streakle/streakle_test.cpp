@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "program.h"
 
 #include <forms/testing.h>
 
