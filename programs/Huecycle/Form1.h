@@ -8,7 +8,12 @@ namespace Huecycle {
 
 class Form1 : public forms::Form {
 public:
-    Form1();
+    Form1()
+        : Form({.Name = "Form1", .Caption = "The Huecycle Program",
+                .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF}) {
+        cmdChangeColor.Click = &Form1::cmdChangeColor_Click;
+        cmdExit.Click = &Form1::cmdExit_Click;
+    }
 
     forms::CheckBox chkDirection{*this, {.Name = "chkDirection", .Caption = "&Up",
                                          .Left = 4920, .Top = 3000, .Width = 1215, .Height = 495,
@@ -25,7 +30,5 @@ private:
     // The current palette number: empty until the first press, then 0 to 15.
     forms::Variant CurrentColor;
 };
-
-extern const forms::Program program;
 
 } // namespace Huecycle

@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "program.h"
 
 #include <forms/testing.h>
 
@@ -34,7 +35,7 @@ bool lightFace(forms::Color face) {
 // their own face.
 void expectColour(Driver& d, Form1& form, int n) {
     SCOPED_TRACE("colour number " + std::to_string(n));
-    const forms::Color colour = forms::paletteColor(n);
+    const forms::Color colour = forms::paletteColor(n).longNumber();
     EXPECT_EQ(d.get(form.Caption), "The Huecycle Program - Current Color: " + std::to_string(n));
     EXPECT_EQ(d.get(form.BackColor), colour);
     EXPECT_EQ(d.get(form.chkDirection.BackColor), colour);
