@@ -5,7 +5,6 @@
 
 #include <forms/dialogs.h>
 
-#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,7 +60,7 @@ Variant messageBox(const Variant& prompt, const Variant& flags, const Variant& t
     const int value = flags.longNumber();
     const std::vector<Choice> choices = choicesFor(value & 0x0F);
     QMessageBox box(iconFor(value & 0x70), titleOr(title), toQString(prompt.toText()), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    boxOwner());
     std::vector<std::pair<QAbstractButton*, int>> answers;
     for (const Choice& choice : choices) answers.emplace_back(box.addButton(choice.button), choice.answer);
     const std::size_t preferred = static_cast<std::size_t>((value >> 8) & 0x03);
@@ -81,7 +80,7 @@ Variant inputDialog(const Variant& prompt) { return inputDialog(prompt, Variant(
 
 Variant inputDialog(const Variant& prompt, const Variant& title, const Variant& defaultText) {
     stopIfEnding();
-    QInputDialog box(QApplication::activeWindow());
+    QInputDialog box(boxOwner());
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(titleOr(title));
     box.setLabelText(toQString(prompt.toText()));

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <iostream>
 #include <map>
@@ -51,7 +52,7 @@ void report(const std::string& description) {
     std::cerr << currentProgram().Title << ": " << description << std::endl;
     if (reportsWithoutBox) return;
     QMessageBox box(QMessageBox::Critical, toQString(currentProgram().Title), toQString(description), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    boxOwner());
     runDialog(box);
 }
 
@@ -114,9 +115,22 @@ void dispatch(const std::function<void()>& handler) {
     if (state.ending && state.handlerDepth > innermostLoopBase()) throw EndRequest{};
 }
 
+QWidget* boxOwner() {
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+    // The window system activates windows later: right after a box closes, none may be active yet.
+    for (Form* form : loadedForms())
+        if (form->formCore().window->isVisible()) return form->formCore().window.get();
+    return nullptr;
+}
+
 int runDialog(QDialog& dialog) {
+    // As for a modal form: the window system need not give the focus back to the window the box
+    // was opened from, and the user expects it there.
+    const QPointer<QWidget> owner = dialog.parentWidget();
     NestedLoop loop([&dialog] { dialog.done(0); });
-    return dialog.exec();
+    const int result = dialog.exec();
+    if (owner && owner->isVisible()) owner->activateWindow();
+    return result;
 }
 
 Form* findForm(std::type_index type) {

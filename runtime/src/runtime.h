@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace forms::detail {
 
 // Thrown to unwind program code back to the runtime when the program ends at once. It is never
@@ -49,7 +51,9 @@ void failWith(const std::string& description);
 // error only, not in a message box that would wait for an answer.
 void reportErrorsWithoutBox();
 
-// Runs a dialog modally as a nested loop.
+// The window a message or input box opens over: the active one, or else a form's that is shown.
+QWidget* boxOwner();
+// Runs a dialog modally as a nested loop, and gives the focus back to its owner afterwards.
 int runDialog(class QDialog& dialog);
 
 } // namespace forms::detail
