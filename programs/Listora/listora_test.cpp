@@ -159,6 +159,8 @@ TEST(Listora, TheGreaterThanAccessKeyActsAsAClick) {
         d.type("typed");
         d.accessKey('>');
         EXPECT_EQ(d.get(form.lblChoice.Caption), "typed");
+        EXPECT_EQ(d.focused(), "cmdTransfer") << "the access key takes the focus to its button";
+        clickIntoField(d, form);
         d.key(Key::Down);
         d.key(Key::Tab);
         EXPECT_EQ(d.focused(), "cmdTransfer");

@@ -225,7 +225,11 @@ TEST_P(LullwheelEnds, AtOnceWithExitStatusZero) {
         SCOPED_TRACE(drawing ? "while drawing" : "while resting");
         const int status = runProgram(Lullwheel::program, [drawing](Driver& d) {
             auto& form = d.form<Form1>();
-            if (drawing) d.accessKey('s');
+            if (drawing) {
+                d.accessKey('s');
+                // The access key took the focus to Start Drawing; Tab brings it back to Exit.
+                d.key(Key::Tab);
+            }
             GetParam().act(d, form);
             EXPECT_TRUE(d.ended());
         });

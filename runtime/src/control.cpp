@@ -1,7 +1,8 @@
-// What all controls share: their place in their container, their colours and fonts, the option
-// group of a container, and the border some of them draw.
+// What forms and controls share: the properties every kind has alike, the place of a control in
+// its container, the option group of a container, and the border some controls draw.
 
-#include "core.h"
+#include "form_state.h"
+#include "state.h"
 
 #include <forms/control.h>
 #include <forms/form.h>
@@ -11,13 +12,42 @@
 
 namespace forms::detail {
 
-void applyFont(QWidget& widget, const Font& font) {
-    if (!font.Name.empty()) widget.setFont(toQFont(font));
+void State::showAll() {
+    showCaption();
+    showColors();
+    showFont();
+    showEnabled();
+    showVisible();
 }
 
-Font fontOf(const QWidget& widget) { return fromQFont(widget.font()); }
+void ControlState::showAll() {
+    State::showAll();
+    showPlace();
+}
 
-void applyColors(QWidget& widget, Color back, Color fore) {
+Property<std::string> captionOf(State& state) { return stateProperty(state, &State::caption, &State::showCaption); }
+Property<Color> backColorOf(State& state) { return stateProperty(state, &State::backColor, &State::showColors); }
+Property<Color> foreColorOf(State& state) { return stateProperty(state, &State::foreColor, &State::showColors); }
+Property<bool> visibleOf(State& state) { return stateProperty(state, &State::visible, &State::showVisible); }
+Property<bool> enabledOf(State& state) { return stateProperty(state, &State::enabled, &State::showEnabled); }
+
+Property<Font> fontOf(State& state) {
+    return Property<Font>([&state] { return state.shownFont(); },
+                          [&state](const Font& font) {
+                              state.font = font;
+                              state.showFont();
+                          });
+}
+
+Property<float> placeOf(ControlState& state, float ControlState::*edge) {
+    return stateProperty(state, edge, &ControlState::showPlace);
+}
+
+void checkRange(double value, double low, double high, const char* property) {
+    if (value < low || value > high) throw Error(380, std::string(property) + " is out of range");
+}
+
+void showWindowColors(QWidget& widget, Color back, Color fore) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, toQColor(back));
     // Buttons fill their background from the Button role, not Window: a check box or option button
@@ -44,42 +74,30 @@ void paintBorder(QPainter& painter, const QRect& outer) {
     edge(inner, Qt::black, QColor(0xC0, 0xC0, 0xC0));
 }
 
-QButtonGroup& ContainerCore::optionGroup() {
-    if (!optionGroup_) optionGroup_ = new QButtonGroup(childParent_);
+QButtonGroup& ContainerState::optionGroup() {
+    if (!optionGroup_) optionGroup_ = new QButtonGroup(childParent);
     return *optionGroup_;
 }
 
-void ContainerCore::placeDocked() {
-    for (ControlCore* control : docked) control->place();
+void ContainerState::placeDocked() {
+    for (ControlState* control : docked) control->showPlace();
 }
 
-ControlCore::ControlCore(Container& parent, QWidget* controlWidget, int index)
-    : form(parent.form()), container(parent.containerCore()), widget(controlWidget), tabIndex(index) {}
-
-ControlCore::~ControlCore() {
+ControlState::~ControlState() {
     std::erase(container.docked, this);
     delete widget.data();
 }
 
-void ControlCore::setPlace(float newLeft, float newTop, float newWidth, float newHeight) {
-    left = newLeft;
-    top = newTop;
-    width = newWidth;
-    height = newHeight;
-    place();
-}
-
-void ControlCore::place() {
-    if (align == 1) {
-        // Docked at the top: full width of the container, at its top edge.
-        left = 0;
-        top = 0;
-        width = toTwips(container.childParent()->width());
-    }
+void ControlState::showPlace() {
     widget->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-bool ControlCore::takesFocus() const {
+void ControlState::showFont() {
+    // A control that names no font shows its container's, and follows it.
+    if (!font.Name.empty() || widget->testAttribute(Qt::WA_SetFont)) widget->setFont(toQFont(shownFont()));
+}
+
+bool ControlState::takesFocus() const {
     return widget && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && visible;
 }
 
@@ -89,26 +107,18 @@ namespace forms {
 
 using namespace detail;
 
-Component::Component(Form& form, std::string name) : Name(std::move(name)), form_(&form) {
-    form.formCore().components.push_back(this);
+Component::Component(Form& form, std::string name, std::unique_ptr<State> state)
+    : Name(std::move(name)), form_(&form), state_(std::move(state)) {
+    Access::state(form).components.push_back(this);
 }
 
-Component::~Component() { std::erase(form_->formCore().components, this); }
+Component::~Component() { std::erase(Access::state(*form_).components, this); }
 
-Control::Control(Container& parent, const std::string& name, int tabIndex, ControlCore* core)
-    : Component(parent.form(), name),
-      Left([core] { return core->left; }, [core](float v) { core->setPlace(v, core->top, core->width, core->height); }),
-      Top([core] { return core->top; }, [core](float v) { core->setPlace(core->left, v, core->width, core->height); }),
-      Width([core] { return core->width; }, [core](float v) { core->setPlace(core->left, core->top, v, core->height); }),
-      Height([core] { return core->height; }, [core](float v) { core->setPlace(core->left, core->top, core->width, v); }),
-      Visible([core] { return core->visible; },
-              [core](bool v) {
-                  core->visible = v;
-                  core->widget->setVisible(v);
-              }),
-      Enabled([core] { return core->widget->isEnabled(); }, [core](bool v) { core->widget->setEnabled(v); }),
-      TabIndex(tabIndex), core_(core) {}
-
-Control::~Control() { delete core_; }
+Control::Control(Container& parent, const std::string& name, std::unique_ptr<ControlState> state)
+    : Component(parent.form(), name, std::move(state)), Left(placeOf(stateOf<ControlState>(*this), &ControlState::left)),
+      Top(placeOf(stateOf<ControlState>(*this), &ControlState::top)),
+      Width(placeOf(stateOf<ControlState>(*this), &ControlState::width)),
+      Height(placeOf(stateOf<ControlState>(*this), &ControlState::height)), Visible(visibleOf(stateOf(*this))),
+      Enabled(enabledOf(stateOf(*this))), TabIndex(stateOf<ControlState>(*this).tabIndex) {}
 
 } // namespace forms

@@ -41,13 +41,4 @@ QFont toQFont(const Font& font) {
     return result;
 }
 
-Font fromQFont(const QFont& font) {
-    const double points = font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : font.pointSizeF();
-    const QString family = font.families().isEmpty() ? font.family() : font.families().front();
-    std::string name = fromQString(family);
-    for (const Face& face : faces)
-        if (face.families.front() == family) name = face.name;
-    return Font{.Name = name, .Size = points, .Bold = font.bold(), .Italic = font.italic()};
-}
-
 } // namespace forms::detail

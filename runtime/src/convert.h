@@ -33,7 +33,6 @@ inline std::string fromQString(const QString& text) { return text.toStdString();
 // The face a layout names, sized in points at 96 pixels an inch whatever the screen says, so that
 // text keeps its place among controls laid out in twips.
 QFont toQFont(const Font& font);
-Font fromQFont(const QFont& font);
 
 // The font of a form whose layout names none.
 Font defaultFont();

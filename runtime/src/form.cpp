@@ -1,6 +1,7 @@
 // Forms: the window, its client area, its properties, showing it modeless or modal.
 
-#include "core.h"
+#include "form_state.h"
+#include "picture_data.h"
 #include "runtime.h"
 
 #include <forms/form.h>
@@ -8,76 +9,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QIcon>
 #include <QMenuBar>
 
 #include <algorithm>
 
 namespace forms::detail {
-
-FormCore::FormCore(const FormLayout& layout)
-    : window(std::make_unique<FormWindow>(*this)), client(new CanvasWidget(window.get())),
-      font(layout.Font.Name.empty() ? defaultFont() : layout.Font) {
-    childParent_ = client;
-    window->setWindowTitle(toQString(layout.Caption));
-    window->setFont(toQFont(font));
-    client->backColor = layout.BackColor;
-    client->surface.foreColor = layout.ForeColor;
-    client->surface.drawWidth = layout.DrawWidth;
-    layoutPlace = QRect(toPixels(layout.Left), toPixels(layout.Top), toPixels(layout.Width), toPixels(layout.Height));
-    window->setWindowIcon(iconOf(layout.Icon));
-    window->setWindowState(layout.WindowState == Maximized   ? Qt::WindowMaximized
-                           : layout.WindowState == Minimized ? Qt::WindowMinimized
-                                                             : Qt::WindowNoState);
-    applyPlace();
-}
-
-FormCore::~FormCore() = default;
-
-QMenuBar& FormCore::ensureMenuBar() {
-    if (!menuBar) {
-        menuBar = new QMenuBar(window.get());
-        applyPlace();
-    }
-    return *menuBar;
-}
-
-int FormCore::menuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
-
-void FormCore::placeClient() {
-    const int top = menuHeight();
-    if (menuBar) menuBar->setGeometry(0, 0, window->width(), top);
-    client->setGeometry(0, top, window->width(), std::max(0, window->height() - top));
-}
-
-// The layout gives the client area's place; the window grows upward by its menu bar.
-void FormCore::applyPlace() {
-    const int top = menuHeight();
-    window->setGeometry(layoutPlace.adjusted(0, -top, 0, 0));
-    placeClient();
-}
-
-void FormCore::focusFirstControl() {
-    std::vector<ControlCore*> order;
-    for (Component* component : components)
-        if (auto* control = dynamic_cast<Control*>(component); control && control->TabIndex >= 0 && control->core().takesFocus())
-            order.push_back(&control->core());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ControlCore* a, const ControlCore* b) { return a->tabIndex < b->tabIndex; });
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget, order[i]->widget);
-    if (!order.empty()) order.front()->widget->setFocus(Qt::OtherFocusReason);
-}
-
-void FormWindow::closeEvent(QCloseEvent* event) {
-    // The runtime decides: Unload may cancel, and the form goes only after it.
-    event->ignore();
-    closeRequested(core_);
-}
-
-void FormWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    core_.placeClient();
-}
 
 namespace {
 
@@ -97,7 +33,81 @@ std::int16_t windowStateOf(const QWidget& window) {
 
 } // namespace
 
-FormBase::FormBase(const FormLayout& layout) : core_(std::make_unique<FormCore>(layout)) {}
+FormState::FormState(const FormLayout& layout)
+    : State(layout), window(std::make_unique<FormWindow>(*this)), client(new CanvasWidget(window.get(), *this)),
+      fillColor(layout.FillColor), icon(layout.Icon) {
+    if (font.Name.empty()) font = defaultFont();
+    childParent = client;
+    client->surface.drawWidth = layout.DrawWidth;
+    layoutPlace = QRect(toPixels(layout.Left), toPixels(layout.Top), toPixels(layout.Width), toPixels(layout.Height));
+    window->setWindowState(windowStateFor(layout.WindowState));
+}
+
+void FormState::showAll() {
+    State::showAll();
+    showIcon();
+    applyPlace();
+}
+
+void FormState::showCaption() { window->setWindowTitle(toQString(caption)); }
+void FormState::showColors() { client->update(); }
+void FormState::showFont() { window->setFont(toQFont(font)); }
+void FormState::showIcon() { window->setWindowIcon(iconOf(icon)); }
+
+FormState::~FormState() = default;
+
+QMenuBar& FormState::ensureMenuBar() {
+    if (!menuBar) {
+        menuBar = new QMenuBar(window.get());
+        applyPlace();
+    }
+    return *menuBar;
+}
+
+int FormState::menuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+
+void FormState::placeClient() {
+    const int top = menuHeight();
+    if (menuBar) menuBar->setGeometry(0, 0, window->width(), top);
+    client->setGeometry(0, top, window->width(), std::max(0, window->height() - top));
+}
+
+// The layout gives the client area's place; the window grows upward by its menu bar.
+void FormState::applyPlace() {
+    const int top = menuHeight();
+    window->setGeometry(layoutPlace.adjusted(0, -top, 0, 0));
+    placeClient();
+}
+
+std::vector<ControlState*> FormState::tabOrder() const {
+    std::vector<ControlState*> order;
+    for (Component* component : components)
+        if (auto* control = dynamic_cast<ControlState*>(&Access::state(*component)); control && control->tabIndex >= 0)
+            order.push_back(control);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ControlState* a, const ControlState* b) { return a->tabIndex < b->tabIndex; });
+    return order;
+}
+
+void FormState::focusFirstControl() {
+    std::vector<ControlState*> order = tabOrder();
+    std::erase_if(order, [](const ControlState* control) { return !control->takesFocus(); });
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget, order[i]->widget);
+    if (!order.empty()) order.front()->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    // The runtime decides: Unload may cancel, and the form goes only after it.
+    event->ignore();
+    closeRequested(state_);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    state_.placeClient();
+}
+
+FormBase::FormBase(const FormLayout& layout) : core_(build<FormState>(layout)) {}
 
 FormBase::~FormBase() = default;
 
@@ -107,14 +117,9 @@ namespace forms {
 
 using namespace detail;
 
-namespace {
-[[noreturn]] void readOnly(const char* name) { throw Error(383, std::string(name) + " can be read but not set"); }
-} // namespace
-
 Form::Form(const FormLayout& layout)
-    : FormBase(layout), Canvas(core_->client->surface), Name(layout.Name),
-      Caption([this] { return fromQString(core_->window->windowTitle()); },
-              [this](const std::string& text) { core_->window->setWindowTitle(toQString(text)); }),
+    : FormBase(layout), Canvas(core_->client->surface), Name(layout.Name), Caption(captionOf(*core_)),
+      // The client area's place on the screen, where the window system may have moved it.
       Left([this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).x()); },
            [this](float twips) { core_->layoutPlace.moveLeft(toPixels(twips)); core_->applyPlace(); }),
       Top([this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).y()); },
@@ -123,15 +128,11 @@ Form::Form(const FormLayout& layout)
             [this](float twips) { core_->layoutPlace.setWidth(toPixels(twips)); core_->applyPlace(); }),
       Height([this] { return toTwips(core_->client->height()); },
              [this](float twips) { core_->layoutPlace.setHeight(toPixels(twips)); core_->applyPlace(); }),
-      ScaleWidth([this] { return toTwips(core_->client->width()); }, [](float) { readOnly("ScaleWidth"); }),
-      ScaleHeight([this] { return toTwips(core_->client->height()); }, [](float) { readOnly("ScaleHeight"); }),
-      BackColor([this] { return core_->client->backColor; },
-                [this](Color color) { core_->client->backColor = color; core_->client->update(); }),
-      ForeColor([this] { return core_->client->surface.foreColor; },
-                [this](Color color) { core_->client->surface.foreColor = color; }),
-      FillColor([this] { return fillColor_; }, [this](Color color) { fillColor_ = color; }),
-      Font([this] { return core_->font; },
-           [this](const forms::Font& font) { core_->font = font; core_->window->setFont(toQFont(font)); }),
+      ScaleWidth(readOnly<float>("ScaleWidth", [this] { return toTwips(core_->client->width()); })),
+      ScaleHeight(readOnly<float>("ScaleHeight", [this] { return toTwips(core_->client->height()); })),
+      BackColor(backColorOf(*core_)), ForeColor(foreColorOf(*core_)), FillColor(stateProperty(*core_, &FormState::fillColor)),
+      Font(fontOf(*core_)),
+      // The user may maximize or restore the window too; the window holds its state.
       WindowState([this] { return windowStateOf(*core_->window); },
                   [this](std::int16_t state) {
                       if (core_->shown) {
@@ -142,15 +143,9 @@ Form::Form(const FormLayout& layout)
                           core_->window->setWindowState(windowStateFor(state));
                       }
                   }),
-      Icon([this] { return icon_; },
-           [this](const Picture& picture) {
-               icon_ = picture;
-               core_->window->setWindowIcon(iconOf(picture));
-           }) {
+      Icon(stateProperty(*core_, &FormState::icon, &FormState::showIcon)) {
     core_->form = this;
     attachContainer(*this, *core_);
-    fillColor_ = layout.FillColor;
-    icon_ = layout.Icon;
     core_->client->onMouseDown = [this](const MouseArgs& m) { MouseDown.raise(m.button, m.shift, m.x, m.y); };
     core_->client->onMouseMove = [this](const MouseArgs& m) { MouseMove.raise(m.button, m.shift, m.x, m.y); };
     core_->client->onMouseUp = [this](const MouseArgs& m) { MouseUp.raise(m.button, m.shift, m.x, m.y); };
@@ -161,7 +156,7 @@ Form::~Form() = default;
 
 void Form::Show(std::int16_t style) {
     stopIfEnding();
-    FormCore& core = *core_;
+    FormState& core = *core_;
     if (core.unloaded) return;
     // The window system need not give the focus back to the window the user came from; a user
     // expects it there once a modal form is gone.

@@ -1,6 +1,6 @@
-// Frames: captioned boxes that hold controls.
+// Frames: captioned boxes that hold controls; the option buttons in one form a group of their own.
 
-#include "core.h"
+#include "state.h"
 
 #include <forms/frame.h>
 
@@ -11,34 +11,26 @@ namespace forms {
 using namespace detail;
 
 namespace {
-class FrameCore : public ControlCore, public ContainerCore {
+
+class FrameState : public ViewedBy<QGroupBox>, public ContainerState {
 public:
-    FrameCore(Container& parent, QGroupBox* box, int tabIndex) : ControlCore(parent, box, tabIndex) { childParent_ = box; }
+    using ViewedBy::ViewedBy;
+
+    QWidget* makeWidget(QWidget* parent) override {
+        childParent = new QGroupBox(parent);
+        return childParent;
+    }
+    void showCaption() override { view().setTitle(toQString(caption)); }
+    void showColors() override { showWindowColors(view(), backColor, foreColor); }
+    Font childFont() const override { return shownFont(); }
 };
 
-ControlCore* makeFrameCore(Container& parent, const Frame::Layout& layout) {
-    auto* box = new QGroupBox(parent.containerCore().childParent());
-    auto* core = new FrameCore(parent, box, layout.TabIndex);
-    core->setPlace(layout.Left, layout.Top, layout.Width, layout.Height);
-    core->visible = layout.Visible;
-    box->setVisible(layout.Visible);
-    return core;
-}
 } // namespace
 
 Frame::Frame(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, layout.TabIndex, makeFrameCore(parent, layout)),
-      Caption([this] { return fromQString(widgetOf<QGroupBox>(*this).title()); },
-              [this](const std::string& text) { widgetOf<QGroupBox>(*this).setTitle(toQString(text)); }),
-      BackColor([this] { return fromQColor(core().widget->palette().color(QPalette::Window)); },
-                [this](Color c) { applyColors(*core().widget, c, ForeColor); }),
-      ForeColor([this] { return fromQColor(core().widget->palette().color(QPalette::WindowText)); },
-                [this](Color c) { applyColors(*core().widget, BackColor, c); }) {
-    auto& box = widgetOf<QGroupBox>(*this);
-    box.setTitle(toQString(layout.Caption));
-    applyColors(box, layout.BackColor, layout.ForeColor);
-    applyFont(box, layout.Font);
-    attachContainer(Component::form(), static_cast<FrameCore&>(core()));
+    : Control(parent, layout.Name, build<FrameState>(parent, layout)), Caption(captionOf(stateOf(*this))),
+      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))) {
+    attachContainer(Component::form(), stateOf<FrameState>(*this));
 }
 
 } // namespace forms

@@ -1,6 +1,8 @@
-// The two controls that show a picture: the image and the picture box.
+// The two controls that show a picture: the image and the picture box, and their widgets.
 
-#include "core.h"
+#include "picture_data.h"
+#include "state.h"
+#include "surface.h"
 
 #include <forms/images.h>
 
@@ -11,66 +13,83 @@ namespace forms::detail {
 
 namespace {
 
-class ImageWidget : public QWidget {
+// The size a control takes to show its picture unscaled inside its border, if it fits itself to it.
+void fitToPicture(ControlState& state, const Picture& picture, int inset) {
+    if (picture.isEmpty()) return;
+    state.width = toTwips(picture.pixelWidth() + 2 * inset);
+    state.height = toTwips(picture.pixelHeight() + 2 * inset);
+}
+
+class ImageWidget;
+
+// Without Stretch the image takes the size of its picture plus its border.
+class ImageState : public ViewedBy<ImageWidget> {
 public:
-    explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
+    ImageState(Container& parent, const Image::Layout& layout)
+        : ViewedBy(parent, layout), picture(layout.Picture), stretch(layout.Stretch), border(layout.BorderStyle == 1) {}
 
     Picture picture;
-    bool stretch = false;
-    bool border = false;
-    std::function<void()> onClick, onDblClick;
+    bool stretch;
+    bool border;
+    std::function<void()> clicked, doubleClicked;
+
+    int inset() const { return border ? BorderPixels : 0; }
+    QWidget* makeWidget(QWidget* parent) override;
+    void showPlace() override {
+        if (!stretch) fitToPicture(*this, picture, inset());
+        ControlState::showPlace();
+    }
+    void showPicture() {
+        showPlace();
+        widget->update();
+    }
+};
+
+class ImageWidget : public QWidget {
+public:
+    ImageWidget(QWidget* parent, const ImageState& state) : QWidget(parent), state_(state) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const int inset = border ? BorderPixels : 0;
+        const int inset = state_.inset();
         const QRect inside = rect().adjusted(inset, inset, -inset, -inset);
-        if (const QImage* image = imageOf(picture)) {
-            if (stretch) painter.drawImage(inside, *image);
+        if (const QImage* image = imageOf(state_.picture)) {
+            if (state_.stretch) painter.drawImage(inside, *image);
             else painter.drawImage(inside.topLeft(), *image);
         }
-        if (border) paintBorder(painter, rect());
+        if (state_.border) paintBorder(painter, rect());
     }
     void mousePressEvent(QMouseEvent* event) override { pressed_ = event->button() == Qt::LeftButton; }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && pressed_ && !doubled_ && rect().contains(event->position().toPoint()) && onClick)
-            onClick();
+        if (event->button() == Qt::LeftButton && pressed_ && !doubled_ && rect().contains(event->position().toPoint()) &&
+            state_.clicked)
+            state_.clicked();
         pressed_ = doubled_ = false;
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         pressed_ = doubled_ = true;
-        if (onDblClick) onDblClick();
+        if (state_.doubleClicked) state_.doubleClicked();
     }
 
 private:
+    const ImageState& state_;
     bool pressed_ = false;
     bool doubled_ = false;
 };
 
-// Without Stretch the image takes its picture's size plus its border.
-class ImageCore : public ControlCore {
-public:
-    using ControlCore::ControlCore;
-    ImageWidget& image() const { return static_cast<ImageWidget&>(*widget); }
-    void place() override {
-        if (!image().stretch && !image().picture.isEmpty()) {
-            const int inset = image().border ? 2 * BorderPixels : 0;
-            width = toTwips(image().picture.pixelWidth() + inset);
-            height = toTwips(image().picture.pixelHeight() + inset);
-        }
-        ControlCore::place();
-    }
-};
+QWidget* ImageState::makeWidget(QWidget* parent) { return new ImageWidget(parent, *this); }
 
+// A border around the canvas on which the picture and the drawing show.
 class PictureBoxWidget : public QWidget {
 public:
-    explicit PictureBoxWidget(QWidget* parent) : QWidget(parent), canvas(new CanvasWidget(this)) {}
+    PictureBoxWidget(QWidget* parent, const State& state, const Picture& picture, const bool& border)
+        : QWidget(parent), canvas(new CanvasWidget(this, state, &picture)), border_(border) {}
 
     CanvasWidget* canvas;
-    bool border = true;
 
-    int inset() const { return border ? BorderPixels : 0; }
+    int inset() const { return border_ ? BorderPixels : 0; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -78,57 +97,53 @@ protected:
         canvas->setGeometry(rect().adjusted(inset(), inset(), -inset(), -inset()));
     }
     void paintEvent(QPaintEvent*) override {
-        if (!border) return;
+        if (!border_) return;
         QPainter painter(this);
         paintBorder(painter, rect());
     }
+
+private:
+    const bool& border_;
 };
 
-class PictureBoxCore : public ControlCore, public ContainerCore {
+class PictureBoxState : public ViewedBy<PictureBoxWidget>, public ContainerState {
 public:
-    PictureBoxCore(Container& parent, PictureBoxWidget* box, int tabIndex) : ControlCore(parent, box, tabIndex) {
-        childParent_ = box->canvas;
+    PictureBoxState(Container& parent, const PictureBox::Layout& layout)
+        : ViewedBy(parent, layout), picture(layout.Picture), autoSize(layout.AutoSize), border(layout.BorderStyle == 1),
+          align(layout.Align) {
+        if (align == AlignTop) container.docked.push_back(this);
     }
-    PictureBoxWidget& box() const { return static_cast<PictureBoxWidget&>(*widget); }
-    bool autoSize = false;
-    void place() override {
-        if (autoSize && !box().canvas->picture.isEmpty()) {
-            const int inset = 2 * box().inset();
-            width = toTwips(box().canvas->picture.pixelWidth() + inset);
-            height = toTwips(box().canvas->picture.pixelHeight() + inset);
+
+    Picture picture;
+    bool autoSize;
+    bool border;
+    std::int16_t align;
+
+    CanvasWidget& canvas() const { return *view().canvas; }
+
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* box = new PictureBoxWidget(parent, *this, picture, border);
+        box->setFocusPolicy(Qt::StrongFocus);
+        childParent = box->canvas;
+        return box;
+    }
+    void showPlace() override {
+        if (autoSize) fitToPicture(*this, picture, view().inset());
+        if (align == AlignTop) {
+            // Docked at the top: the full width of the container, at its top edge.
+            left = 0;
+            top = 0;
+            width = toTwips(container.childParent->width());
         }
-        ControlCore::place();
+        ControlState::showPlace();
     }
+    void showColors() override { canvas().update(); }
+    void showPicture() {
+        showPlace();
+        canvas().update();
+    }
+    Font childFont() const override { return shownFont(); }
 };
-
-ControlCore* makeImageCore(Container& parent, const Image::Layout& layout) {
-    auto* widget = new ImageWidget(parent.containerCore().childParent());
-    widget->picture = layout.Picture;
-    widget->stretch = layout.Stretch;
-    widget->border = layout.BorderStyle == 1;
-    auto* core = new ImageCore(parent, widget, -1);
-    core->setPlace(layout.Left, layout.Top, layout.Width, layout.Height);
-    core->visible = layout.Visible;
-    widget->setVisible(layout.Visible);
-    return core;
-}
-
-ControlCore* makePictureBoxCore(Container& parent, const PictureBox::Layout& layout) {
-    auto* widget = new PictureBoxWidget(parent.containerCore().childParent());
-    widget->border = layout.BorderStyle == 1;
-    widget->setFocusPolicy(Qt::StrongFocus);
-    widget->canvas->backColor = layout.BackColor;
-    widget->canvas->surface.foreColor = layout.ForeColor;
-    widget->canvas->picture = layout.Picture;
-    auto* core = new PictureBoxCore(parent, widget, layout.TabIndex);
-    core->autoSize = layout.AutoSize;
-    core->align = layout.Align;
-    if (layout.Align == AlignTop) parent.containerCore().docked.push_back(core);
-    core->setPlace(layout.Left, layout.Top, layout.Width, layout.Height);
-    core->visible = layout.Visible;
-    widget->setVisible(layout.Visible);
-    return core;
-}
 
 } // namespace
 
@@ -139,67 +154,31 @@ namespace forms {
 using namespace detail;
 
 Image::Image(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, -1, makeImageCore(parent, layout)),
-      Picture([this] { return static_cast<ImageCore&>(core()).image().picture; },
-              [this](const forms::Picture& picture) {
-                  auto& c = static_cast<ImageCore&>(core());
-                  c.image().picture = picture;
-                  c.place();
-                  c.widget->update();
-              }),
-      Stretch([this] { return static_cast<ImageCore&>(core()).image().stretch; },
-              [this](bool stretch) {
-                  auto& c = static_cast<ImageCore&>(core());
-                  c.image().stretch = stretch;
-                  c.place();
-                  c.widget->update();
-              }) {
-    auto& image = static_cast<ImageCore&>(core()).image();
-    image.onClick = [this] { Click.raise(); };
-    image.onDblClick = [this] { DblClick.raise(); };
+    : Control(parent, layout.Name, build<ImageState>(parent, layout)),
+      Picture(stateProperty(stateOf<ImageState>(*this), &ImageState::picture, &ImageState::showPicture)),
+      Stretch(stateProperty(stateOf<ImageState>(*this), &ImageState::stretch, &ImageState::showPicture)) {
+    ImageState& state = stateOf<ImageState>(*this);
+    state.clicked = [this] { Click.raise(); };
+    state.doubleClicked = [this] { DblClick.raise(); };
 }
 
-namespace {
-PictureBoxCore& boxCore(const PictureBox& box) { return static_cast<PictureBoxCore&>(box.core()); }
-} // namespace
-
 PictureBox::PictureBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, layout.TabIndex, makePictureBoxCore(parent, layout)),
-      Canvas(boxCore(*this).box().canvas->surface),
-      Picture([this] { return boxCore(*this).box().canvas->picture; },
-              [this](const forms::Picture& picture) {
-                  auto& c = boxCore(*this);
-                  c.box().canvas->picture = picture;
-                  c.place();
-                  c.box().canvas->update();
-              }),
-      BackColor([this] { return boxCore(*this).box().canvas->backColor; },
-                [this](Color color) {
-                    boxCore(*this).box().canvas->backColor = color;
-                    boxCore(*this).box().canvas->update();
-                }),
-      ForeColor([this] { return boxCore(*this).box().canvas->surface.foreColor; },
-                [this](Color color) { boxCore(*this).box().canvas->surface.foreColor = color; }),
-      AutoSize([this] { return boxCore(*this).autoSize; },
-               [this](bool on) {
-                   boxCore(*this).autoSize = on;
-                   boxCore(*this).place();
-               }),
-      ScaleWidth([this] { return toTwips(boxCore(*this).box().canvas->width()); },
-                 [](float) { throw Error(383, "ScaleWidth can be read but not set"); }),
-      ScaleHeight([this] { return toTwips(boxCore(*this).box().canvas->height()); },
-                  [](float) { throw Error(383, "ScaleHeight can be read but not set"); }) {
-    PictureBoxCore& c = boxCore(*this);
-    attachContainer(Component::form(), c);
-    applyFont(*c.widget, layout.Font);
-    c.widget->setEnabled(layout.Enabled);
-    CanvasWidget& canvas = *c.box().canvas;
+    : Control(parent, layout.Name, build<PictureBoxState>(parent, layout)),
+      Canvas(stateOf<PictureBoxState>(*this).canvas().surface),
+      Picture(stateProperty(stateOf<PictureBoxState>(*this), &PictureBoxState::picture, &PictureBoxState::showPicture)),
+      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))),
+      AutoSize(stateProperty(stateOf<PictureBoxState>(*this), &PictureBoxState::autoSize, &PictureBoxState::showPlace)),
+      ScaleWidth(readOnly<float>("ScaleWidth", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().width()); })),
+      ScaleHeight(readOnly<float>("ScaleHeight", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().height()); })) {
+    PictureBoxState& state = stateOf<PictureBoxState>(*this);
+    attachContainer(Component::form(), state);
+    CanvasWidget& canvas = state.canvas();
     canvas.onClick = [this] { Click.raise(); };
     canvas.onDblClick = [this] { DblClick.raise(); };
     canvas.onMouseDown = [this](const MouseArgs& m) { MouseDown.raise(m.button, m.shift, m.x, m.y); };
     canvas.onMouseMove = [this](const MouseArgs& m) { MouseMove.raise(m.button, m.shift, m.x, m.y); };
     canvas.onMouseUp = [this](const MouseArgs& m) { MouseUp.raise(m.button, m.shift, m.x, m.y); };
-    canvas.onResized = [&c] { c.placeDocked(); };
+    canvas.onResized = [&state] { state.placeDocked(); };
 }
 
 } // namespace forms

@@ -1,6 +1,6 @@
 // Start and end of a program, the dispatch of every handler, loading and unloading forms.
 
-#include "core.h"
+#include "form_state.h"
 #include "random_state.h"
 #include "runtime.h"
 #include "sound_state.h"
@@ -147,7 +147,7 @@ Form& adoptForm(std::type_index type, std::unique_ptr<Form> form) {
     return loaded;
 }
 
-bool unload(FormCore& core) {
+bool unload(FormState& core) {
     if (core.unloaded) return true;
     if (core.unloading) return false; // its Unload handler is asking already
     std::int16_t cancel = 0;
@@ -174,7 +174,7 @@ bool unload(FormCore& core) {
     return true;
 }
 
-void closeRequested(FormCore& core) {
+void closeRequested(FormState& core) {
     dispatch([&core] { unload(core); });
 }
 
@@ -219,7 +219,7 @@ int run(const Program& program, int argc, char** argv) {
 
 void unloadForm(Form& form) {
     stopIfEnding();
-    unload(form.formCore());
+    unload(Access::state(form));
     stopIfEnding();
 }
 

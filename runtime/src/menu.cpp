@@ -1,11 +1,14 @@
-// Menus of the form's menu bar.
+// Menus of the form's menu bar: an entry owns the drop-down it opens; an item is an action in its
+// entry's drop-down.
 
-#include "core.h"
-#include "menu_core.h"
+#include "form_state.h"
+#include "state.h"
 
 #include <forms/form.h>
 #include <forms/menu.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace forms {
@@ -14,64 +17,69 @@ using namespace detail;
 
 namespace {
 
-// The check mark shows only while Checked; Qt would otherwise draw an empty box beside the item.
-void showCheck(QAction& action, bool checked) {
-    action.setCheckable(checked);
-    action.setChecked(checked);
-}
+class MenuState : public State {
+public:
+    // An entry of the menu bar.
+    MenuState(Form& form, const Menu::Layout& layout) : State(layout), checked(layout.Checked), bar_(&Access::state(form)) {}
+    // An item under an entry.
+    MenuState(Menu& parent, const Menu::Layout& layout) : State(layout), checked(layout.Checked), entry_(&stateOf<MenuState>(parent)) {}
+    ~MenuState() override {
+        if (menu) delete menu.data();
+        else delete action.data();
+    }
 
-Property<std::string> captionOf(MenuCore& core) {
-    return Property<std::string>([&core] { return fromQString(core.action->text()); },
-                                 [&core](const std::string& text) {
-                                     core.action->setText(toQString(text));
-                                     if (core.menu) core.menu->setTitle(toQString(text));
-                                 });
-}
+    bool checked; // only code changes the check mark
+    QPointer<QMenu> menu;
+    QPointer<QAction> action;
+
+    void makeView() override {
+        if (bar_) {
+            menu = bar_->ensureMenuBar().addMenu(QString());
+            action = menu->menuAction();
+        } else {
+            action = entry_->menu->addAction(QString());
+        }
+    }
+    void showAll() override {
+        State::showAll();
+        showChecked();
+        if (bar_) bar_->applyPlace();
+    }
+    void showCaption() override {
+        action->setText(toQString(caption));
+        if (menu) menu->setTitle(toQString(caption));
+    }
+    void showEnabled() override { action->setEnabled(enabled); }
+    void showVisible() override { action->setVisible(visible); }
+    // The mark shows only while Checked; Qt would otherwise draw an empty box beside the item.
+    void showChecked() {
+        action->setCheckable(checked);
+        action->setChecked(checked);
+    }
+
+private:
+    FormState* bar_ = nullptr;
+    MenuState* entry_ = nullptr;
+};
 
 } // namespace
 
-Menu::Menu(Form& form, const Layout& layout)
-    : Component(form, layout.Name), core_(std::make_unique<MenuCore>()), Caption(captionOf(*core_)),
-      Checked([this] { return core_->checked; },
-              [this](bool checked) {
-                  core_->checked = checked;
-                  showCheck(*core_->action, checked);
-              }),
-      Enabled([this] { return core_->action->isEnabled(); }, [this](bool on) { core_->action->setEnabled(on); }),
-      Visible([this] { return core_->action->isVisible(); }, [this](bool on) { core_->action->setVisible(on); }) {
-    QMenuBar& bar = form.formCore().ensureMenuBar();
-    core_->menu = bar.addMenu(toQString(layout.Caption));
-    core_->action = core_->menu->menuAction();
-    core_->action->setEnabled(layout.Enabled);
-    core_->action->setVisible(layout.Visible);
-    form.formCore().applyPlace();
-    QObject::connect(core_->menu, &QMenu::aboutToShow, [this] { Click.raise(); });
+Menu::Menu(Form& form, const Layout& layout) : Menu(form, layout.Name, build<MenuState>(form, layout)) {
+    QObject::connect(stateOf<MenuState>(*this).menu, &QMenu::aboutToShow, [this] { Click.raise(); });
 }
 
-Menu::Menu(Menu& parent, const Layout& layout)
-    : Component(parent.form(), layout.Name), core_(std::make_unique<MenuCore>()), Caption(captionOf(*core_)),
-      Checked([this] { return core_->checked; },
-              [this](bool checked) {
-                  core_->checked = checked;
-                  showCheck(*core_->action, checked);
-              }),
-      Enabled([this] { return core_->action->isEnabled(); }, [this](bool on) { core_->action->setEnabled(on); }),
-      Visible([this] { return core_->action->isVisible(); }, [this](bool on) { core_->action->setVisible(on); }) {
-    core_->action = parent.core().menu->addAction(toQString(layout.Caption));
-    core_->checked = layout.Checked;
-    showCheck(*core_->action, layout.Checked);
-    core_->action->setEnabled(layout.Enabled);
-    core_->action->setVisible(layout.Visible);
-    QObject::connect(core_->action, &QAction::triggered, [this] {
+Menu::Menu(Menu& parent, const Layout& layout) : Menu(parent.form(), layout.Name, build<MenuState>(parent, layout)) {
+    MenuState& state = stateOf<MenuState>(*this);
+    QObject::connect(state.action, &QAction::triggered, [this, &state] {
         // Qt toggles a checkable item itself; here only code sets the check mark.
-        showCheck(*core_->action, core_->checked);
+        state.showChecked();
         Click.raise();
     });
 }
 
-Menu::~Menu() {
-    if (core_->menu) delete core_->menu.data();
-    else delete core_->action.data();
-}
+Menu::Menu(Form& form, const std::string& name, std::unique_ptr<State> state)
+    : Component(form, name, std::move(state)), Caption(captionOf(stateOf(*this))),
+      Checked(stateProperty(stateOf<MenuState>(*this), &MenuState::checked, &MenuState::showChecked)),
+      Enabled(enabledOf(stateOf(*this))), Visible(visibleOf(stateOf(*this))) {}
 
 } // namespace forms

@@ -1,7 +1,8 @@
 // Pictures: read from files or carried by the program, and the icons of forms.
 
 #include "bitmap_file.h"
-#include "core.h"
+#include "convert.h"
+#include "picture_data.h"
 
 #include <forms/picture.h>
 

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace forms::detail {
 
+class FormState;
+
 // Thrown to unwind program code back to the runtime when the program ends at once. It is never
 // derived from std::exception, so nothing but the runtime catches it.
 struct EndRequest {};
@@ -40,9 +42,9 @@ int loadedFormCount();
 std::vector<Form*> loadedForms();
 
 // Unloads a form, asking its Unload handler first; false when the handler cancelled.
-bool unload(FormCore& form);
+bool unload(FormState& form);
 // The window's close box.
-void closeRequested(FormCore& form);
+void closeRequested(FormState& form);
 
 // Reports an untrapped error to the user and on standard error, then ends the program.
 void failWith(const std::string& description);

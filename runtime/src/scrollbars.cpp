@@ -1,10 +1,12 @@
 // Scroll bars: Scroll while the thumb is held, Change when the value has settled.
 
-#include "core.h"
+#include "state.h"
 
 #include <forms/scrollbars.h>
 
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -12,53 +14,63 @@ using namespace detail;
 
 namespace {
 
-QScrollBar& barOf(const ScrollBar& bar) { return static_cast<QScrollBar&>(*bar.core().widget); }
+// The value is also the user's: the state follows the bar.
+class ScrollBarState : public ViewedBy<QScrollBar> {
+public:
+    ScrollBarState(Container& parent, const ScrollBar::Layout& layout, ScrollBar::Orientation orientation)
+        : ViewedBy(parent, layout), orientation(orientation), min(layout.Min), max(layout.Max), smallChange(layout.SmallChange),
+          largeChange(layout.LargeChange), value(layout.Value) {}
 
-ControlCore* makeBarCore(Container& parent, const ScrollBar::Layout& layout, ScrollBar::Orientation orientation) {
-    auto* bar = new QScrollBar(orientation == ScrollBar::Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical,
-                               parent.containerCore().childParent());
-    bar->setFocusPolicy(Qt::StrongFocus);
-    bar->setRange(std::min(layout.Min, layout.Max), std::max(layout.Min, layout.Max));
-    // A Min above Max puts the low end at the other side.
-    bar->setInvertedAppearance(layout.Min > layout.Max);
-    bar->setInvertedControls(layout.Min > layout.Max);
-    bar->setSingleStep(layout.SmallChange);
-    bar->setPageStep(layout.LargeChange);
-    bar->setValue(layout.Value);
-    bar->setEnabled(layout.Enabled);
-    auto* core = new ControlCore(parent, bar, layout.TabIndex);
-    core->setPlace(layout.Left, layout.Top, layout.Width, layout.Height);
-    core->visible = layout.Visible;
-    bar->setVisible(layout.Visible);
-    return core;
-}
+    ScrollBar::Orientation orientation;
+    std::int16_t min, max, smallChange, largeChange, value;
 
-void setRange(QScrollBar& bar, std::int16_t min, std::int16_t max) {
-    bar.setRange(std::min(min, max), std::max(min, max));
-    bar.setInvertedAppearance(min > max);
-    bar.setInvertedControls(min > max);
-}
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* bar = new QScrollBar(orientation == ScrollBar::Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, parent);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(bar, &QScrollBar::valueChanged, [this](int now) { value = static_cast<std::int16_t>(now); });
+        return bar;
+    }
+    void showAll() override {
+        // Qt fits the bar's value into each new range, and the state follows the bar; the layout's
+        // value goes in once the range stands.
+        const std::int16_t fromLayout = value;
+        ViewedBy::showAll();
+        showRange();
+        showSteps();
+        value = fromLayout;
+        showValue();
+    }
+    void showRange() {
+        QScrollBar& bar = view();
+        bar.setRange(std::min(min, max), std::max(min, max));
+        // A Min above Max puts the low end at the other side.
+        bar.setInvertedAppearance(min > max);
+        bar.setInvertedControls(min > max);
+    }
+    void showSteps() {
+        view().setSingleStep(smallChange);
+        view().setPageStep(largeChange);
+    }
+    void showValue() { view().setValue(value); }
 
-std::int16_t minOf(const QScrollBar& bar) { return static_cast<std::int16_t>(bar.invertedAppearance() ? bar.maximum() : bar.minimum()); }
-std::int16_t maxOf(const QScrollBar& bar) { return static_cast<std::int16_t>(bar.invertedAppearance() ? bar.minimum() : bar.maximum()); }
+    void setValue(std::int16_t now) {
+        if (now < std::min(min, max) || now > std::max(min, max)) throw Error(380, "Value is outside Min and Max");
+        value = now;
+        showValue();
+    }
+};
 
 } // namespace
 
 ScrollBar::ScrollBar(Container& parent, const Layout& layout, Orientation orientation)
-    : Control(parent, layout.Name, layout.TabIndex, makeBarCore(parent, layout, orientation)),
-      Min([this] { return minOf(barOf(*this)); }, [this](std::int16_t v) { setRange(barOf(*this), v, maxOf(barOf(*this))); }),
-      Max([this] { return maxOf(barOf(*this)); }, [this](std::int16_t v) { setRange(barOf(*this), minOf(barOf(*this)), v); }),
-      SmallChange([this] { return static_cast<std::int16_t>(barOf(*this).singleStep()); },
-                  [this](std::int16_t v) { barOf(*this).setSingleStep(v); }),
-      LargeChange([this] { return static_cast<std::int16_t>(barOf(*this).pageStep()); },
-                  [this](std::int16_t v) { barOf(*this).setPageStep(v); }),
-      Value([this] { return static_cast<std::int16_t>(barOf(*this).value()); },
-            [this](std::int16_t v) {
-                if (v < std::min(Min.get(), Max.get()) || v > std::max(Min.get(), Max.get()))
-                    throw Error(380, "Value is outside Min and Max");
-                barOf(*this).setValue(v);
-            }) {
-    QScrollBar& bar = barOf(*this);
+    : Control(parent, layout.Name, build<ScrollBarState>(parent, layout, orientation)),
+      Min(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::min, &ScrollBarState::showRange)),
+      Max(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::max, &ScrollBarState::showRange)),
+      SmallChange(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::smallChange, &ScrollBarState::showSteps)),
+      LargeChange(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::largeChange, &ScrollBarState::showSteps)),
+      Value([this] { return stateOf<ScrollBarState>(*this).value; },
+            [this](std::int16_t now) { stateOf<ScrollBarState>(*this).setValue(now); }) {
+    QScrollBar& bar = stateOf<ScrollBarState>(*this).view();
     // The value when the thumb was taken, to tell on release whether the drag changed it.
     auto pressedAt = std::make_shared<int>(0);
     QObject::connect(&bar, &QScrollBar::sliderPressed, [&bar, pressedAt] { *pressedAt = bar.value(); });

@@ -2,21 +2,21 @@
 
 #include <forms/seam.h>
 
-#include "core.h"
+#include "form_state.h"
 #include "random_state.h"
 #include "runtime.h"
 #include "sound_state.h"
-#include "timer_core.h"
+#include "timer_state.h"
 
 namespace forms::seam {
 
-QWidget& widgetOf(const Control& control) { return *control.core().widget; }
+QWidget& widgetOf(const Control& control) { return *detail::stateOf<detail::ControlState>(control).widget; }
 
-QWidget& windowOf(const Form& form) { return *form.formCore().window; }
+QWidget& windowOf(const Form& form) { return *detail::Access::state(form).window; }
 
-QWidget& clientOf(const Form& form) { return *form.formCore().client; }
+QWidget& clientOf(const Form& form) { return *detail::Access::state(form).client; }
 
-int menuBarHeight(const Form& form) { return form.formCore().menuHeight(); }
+int menuBarHeight(const Form& form) { return detail::Access::state(form).menuHeight(); }
 
 Form* findForm(std::type_index type) { return detail::findForm(type); }
 
@@ -24,12 +24,14 @@ std::vector<Form*> loadedForms() { return detail::loadedForms(); }
 
 std::vector<const Control*> controlsOf(const Form& form) {
     std::vector<const Control*> controls;
-    for (const Component* component : form.formCore().components)
+    for (const Component* component : detail::Access::state(form).components)
         if (auto* control = dynamic_cast<const Control*>(component)) controls.push_back(control);
     return controls;
 }
 
-void tick(const TimerControl& timer) { timer.core().tick(); }
+void tick(const TimerControl& timer) { detail::stateOf<detail::TimerState>(timer).tick(); }
+
+bool ticking(const TimerControl& timer) { return detail::stateOf<detail::TimerState>(timer).timer.isActive(); }
 
 void endProgram(int status) { detail::beginEnding(status); }
 

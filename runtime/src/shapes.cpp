@@ -1,6 +1,7 @@
-// The shape and line controls.
+// The shape and line controls, and the widgets that draw them over the drawing and under the other
+// controls. They take no input.
 
-#include "core.h"
+#include "state.h"
 
 #include <forms/form.h>
 #include <forms/shapes.h>
@@ -26,82 +27,120 @@ Qt::BrushStyle brushFor(std::int16_t fillStyle) {
     }
 }
 
+void checkBorderWidth(const std::int16_t& width) { checkRange(width, 1, 8192, "BorderWidth"); }
+
+// A figure's widget paints it from its state, and lies under the controls made after it.
+template <class W> class FigureState : public ViewedBy<W> {
+public:
+    using ViewedBy<W>::ViewedBy;
+
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* figure = new W(parent, static_cast<const typename W::State&>(*this));
+        figure->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Over the drawing, under the other controls.
+        figure->lower();
+        return figure;
+    }
+    void showColors() override { this->widget->update(); }
+};
+
+class ShapeWidget;
+
+class ShapeState : public FigureState<ShapeWidget> {
+public:
+    ShapeState(Container& parent, const ShapeControl::Layout& layout)
+        : FigureState(parent, layout), shape(layout.Shape), borderWidth(layout.BorderWidth), borderColor(layout.BorderColor),
+          borderStyle(layout.BorderStyle), fillColor(layout.FillColor), fillStyle(layout.FillStyle), backStyle(layout.BackStyle) {}
+
+    std::int16_t shape;
+    std::int16_t borderWidth;
+    Color borderColor;
+    std::int16_t borderStyle; // 0: no outline
+    Color fillColor;
+    std::int16_t fillStyle;
+    std::int16_t backStyle; // 0: transparent, 1: BackColor under the fill
+
+    static void checkShape(const std::int16_t& shape) { checkRange(shape, Rectangle, RoundedSquare, "Shape"); }
+    static void checkFillStyle(const std::int16_t& style) { checkRange(style, Solid, DiagonalCross, "FillStyle"); }
+};
+
 class ShapeWidget : public QWidget {
 public:
-    explicit ShapeWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-    ShapeControl::Layout look;
+    using State = ShapeState;
+    ShapeWidget(QWidget* parent, const ShapeState& state) : QWidget(parent), state_(state) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         // Square, circle and rounded square take the smaller side, centred in the box.
         QRectF box = rect();
-        const bool square = look.Shape == Square || look.Shape == CircleShape || look.Shape == RoundedSquare;
-        if (square) {
+        const std::int16_t shape = state_.shape;
+        if (shape == Square || shape == CircleShape || shape == RoundedSquare) {
             const double side = std::min(box.width(), box.height());
             box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
         }
         // The outline lies inside the box, however wide it is.
-        const double width = std::max<int>(1, look.BorderWidth);
+        const double width = std::max<int>(1, state_.borderWidth);
         const QRectF figure = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
         const double corner = std::min(box.width(), box.height()) / 6;
         auto draw = [&] {
-            if (look.Shape == Oval || look.Shape == CircleShape) painter.drawEllipse(figure);
-            else if (look.Shape == RoundedRectangle || look.Shape == RoundedSquare) painter.drawRoundedRect(figure, corner, corner);
+            if (shape == Oval || shape == CircleShape) painter.drawEllipse(figure);
+            else if (shape == RoundedRectangle || shape == RoundedSquare) painter.drawRoundedRect(figure, corner, corner);
             else painter.drawRect(figure);
         };
         painter.setPen(Qt::NoPen);
-        if (look.BackStyle == 1) {
-            painter.setBrush(toQColor(look.BackColor));
+        if (state_.backStyle == 1) {
+            painter.setBrush(toQColor(state_.backColor));
             draw();
         }
-        painter.setBrush(QBrush(toQColor(look.FillColor), brushFor(look.FillStyle)));
-        if (look.BorderStyle != 0) painter.setPen(QPen(toQColor(look.BorderColor), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(QBrush(toQColor(state_.fillColor), brushFor(state_.fillStyle)));
+        if (state_.borderStyle != 0)
+            painter.setPen(QPen(toQColor(state_.borderColor), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         draw();
+    }
+
+private:
+    const ShapeState& state_;
+};
+
+class LineWidget;
+
+// A line's place is its end points; its widget covers their box and a margin for its width.
+class LineState : public FigureState<LineWidget> {
+public:
+    LineState(Container& parent, const Line::Layout& layout)
+        : FigureState(parent, layout), x1(layout.X1), y1(layout.Y1), x2(layout.X2), y2(layout.Y2),
+          borderWidth(layout.BorderWidth), borderColor(layout.BorderColor) {}
+
+    float x1, y1, x2, y2;
+    std::int16_t borderWidth;
+    Color borderColor;
+
+    QPointF from() const { return QPointF(toPixelsExact(x1), toPixelsExact(y1)); }
+    QPointF to() const { return QPointF(toPixelsExact(x2), toPixelsExact(y2)); }
+    void showPlace() override {
+        const int margin = borderWidth / 2 + 2;
+        widget->setGeometry(QRectF(from(), to()).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin));
+        widget->update();
     }
 };
 
-// A line's widget covers the line's bounding box and a margin for its width.
 class LineWidget : public QWidget {
 public:
-    explicit LineWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-    Line::Layout look;
-
-    void reshape() {
-        const QPointF from(toPixelsExact(look.X1), toPixelsExact(look.Y1));
-        const QPointF to(toPixelsExact(look.X2), toPixelsExact(look.Y2));
-        const int margin = look.BorderWidth / 2 + 2;
-        setGeometry(QRectF(from, to).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin));
-        update();
-    }
+    using State = LineState;
+    LineWidget(QWidget* parent, const LineState& state) : QWidget(parent), state_(state) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QPointF origin = pos();
-        painter.setPen(QPen(toQColor(look.BorderColor), std::max<int>(1, look.BorderWidth), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(toPixelsExact(look.X1), toPixelsExact(look.Y1)) - origin,
-                         QPointF(toPixelsExact(look.X2), toPixelsExact(look.Y2)) - origin);
+        painter.setPen(QPen(toQColor(state_.borderColor), std::max<int>(1, state_.borderWidth), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(state_.from() - origin, state_.to() - origin);
     }
+
+private:
+    const LineState& state_;
 };
-
-ControlCore* makeShapeCore(Container& parent, const ShapeControl::Layout& layout) {
-    auto* widget = new ShapeWidget(parent.containerCore().childParent());
-    widget->look = layout;
-    // Over the drawing, under the other controls.
-    widget->lower();
-    auto* core = new ControlCore(parent, widget, -1);
-    core->setPlace(layout.Left, layout.Top, layout.Width, layout.Height);
-    core->visible = layout.Visible;
-    widget->setVisible(layout.Visible);
-    return core;
-}
-
-template <class T> void checkRange(T value, T low, T high, const char* what) {
-    if (value < low || value > high) throw Error(380, std::string(what) + " is out of range");
-}
 
 } // namespace
 
@@ -111,76 +150,23 @@ namespace forms {
 
 using namespace detail;
 
-namespace {
-ShapeWidget& shapeOf(const ShapeControl& shape) { return static_cast<ShapeWidget&>(*shape.core().widget); }
-LineWidget& lineOf(const Line& line) { return static_cast<LineWidget&>(*line.core().widget); }
-} // namespace
-
 ShapeControl::ShapeControl(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, -1, makeShapeCore(parent, layout)),
-      Shape([this] { return shapeOf(*this).look.Shape; },
-            [this](std::int16_t shape) {
-                checkRange<std::int16_t>(shape, 0, 5, "Shape");
-                shapeOf(*this).look.Shape = shape;
-                shapeOf(*this).update();
-            }),
-      BorderWidth([this] { return shapeOf(*this).look.BorderWidth; },
-                  [this](std::int16_t width) {
-                      checkRange<std::int16_t>(width, 1, 8192, "BorderWidth");
-                      shapeOf(*this).look.BorderWidth = width;
-                      shapeOf(*this).update();
-                  }),
-      BorderColor([this] { return shapeOf(*this).look.BorderColor; },
-                  [this](Color color) { shapeOf(*this).look.BorderColor = color; shapeOf(*this).update(); }),
-      FillColor([this] { return shapeOf(*this).look.FillColor; },
-                [this](Color color) { shapeOf(*this).look.FillColor = color; shapeOf(*this).update(); }),
-      FillStyle([this] { return shapeOf(*this).look.FillStyle; },
-                [this](std::int16_t style) {
-                    checkRange<std::int16_t>(style, 0, 7, "FillStyle");
-                    shapeOf(*this).look.FillStyle = style;
-                    shapeOf(*this).update();
-                }) {}
-
-namespace {
-ControlCore* makeLineCore(Container& parent, const Line::Layout& layout) {
-    auto* widget = new LineWidget(parent.containerCore().childParent());
-    widget->look = layout;
-    widget->lower();
-    widget->reshape();
-    widget->setVisible(layout.Visible);
-    auto* core = new ControlCore(parent, widget, -1);
-    core->visible = layout.Visible;
-    return core;
-}
-
-// An end point of a line: moving it reshapes the line's widget.
-Property<float> endPoint(Line& line, float Line::Layout::*member) {
-    return Property<float>([&line, member] { return lineOf(line).look.*member; },
-                           [&line, member](float value) {
-                               lineOf(line).look.*member = value;
-                               lineOf(line).reshape();
-                           });
-}
-} // namespace
+    : Control(parent, layout.Name, build<ShapeState>(parent, layout)),
+      Shape(stateProperty(stateOf<ShapeState>(*this), &ShapeState::shape, &ShapeState::showColors, &ShapeState::checkShape)),
+      BorderWidth(stateProperty(stateOf<ShapeState>(*this), &ShapeState::borderWidth, &ShapeState::showColors, &checkBorderWidth)),
+      BorderColor(stateProperty(stateOf<ShapeState>(*this), &ShapeState::borderColor, &ShapeState::showColors)),
+      FillColor(stateProperty(stateOf<ShapeState>(*this), &ShapeState::fillColor, &ShapeState::showColors)),
+      FillStyle(stateProperty(stateOf<ShapeState>(*this), &ShapeState::fillStyle, &ShapeState::showColors,
+                              &ShapeState::checkFillStyle)) {}
 
 Line::Line(Container& parent, const Layout& layout)
-    : Component(parent.form(), layout.Name), X1(endPoint(*this, &Layout::X1)), Y1(endPoint(*this, &Layout::Y1)),
-      X2(endPoint(*this, &Layout::X2)), Y2(endPoint(*this, &Layout::Y2)),
-      BorderWidth([this] { return lineOf(*this).look.BorderWidth; },
-                  [this](std::int16_t width) {
-                      checkRange<std::int16_t>(width, 1, 8192, "BorderWidth");
-                      lineOf(*this).look.BorderWidth = width;
-                      lineOf(*this).reshape();
-                  }),
-      BorderColor([this] { return lineOf(*this).look.BorderColor; },
-                  [this](Color color) { lineOf(*this).look.BorderColor = color; lineOf(*this).update(); }),
-      Visible([this] { return core_->visible; },
-              [this](bool visible) {
-                  core_->visible = visible;
-                  core_->widget->setVisible(visible);
-              }),
-      core_(makeLineCore(parent, layout)) {}
-
-Line::~Line() { delete core_; }
+    : Component(parent.form(), layout.Name, build<LineState>(parent, layout)),
+      X1(stateProperty(stateOf<LineState>(*this), &LineState::x1, &LineState::showPlace)),
+      Y1(stateProperty(stateOf<LineState>(*this), &LineState::y1, &LineState::showPlace)),
+      X2(stateProperty(stateOf<LineState>(*this), &LineState::x2, &LineState::showPlace)),
+      Y2(stateProperty(stateOf<LineState>(*this), &LineState::y2, &LineState::showPlace)),
+      BorderWidth(stateProperty(stateOf<LineState>(*this), &LineState::borderWidth, &LineState::showPlace, &checkBorderWidth)),
+      BorderColor(stateProperty(stateOf<LineState>(*this), &LineState::borderColor, &LineState::showColors)),
+      Visible(visibleOf(stateOf(*this))) {}
 
 } // namespace forms

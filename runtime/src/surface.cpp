@@ -1,6 +1,7 @@
 // The drawing surface of forms and picture boxes, and the drawing methods on it.
 
-#include "core.h"
+#include "picture_data.h"
+#include "surface.h"
 #include "runtime.h"
 
 #include <forms/canvas.h>
@@ -42,7 +43,7 @@ namespace {
 constexpr int FrameMilliseconds = 1000 / 60;
 } // namespace
 
-SurfaceCore::SurfaceCore(QWidget& widget) : widget_(widget) {
+SurfaceCore::SurfaceCore(QWidget& widget, const State& owner) : widget_(widget), owner_(owner) {
     frame_.setSingleShot(true);
     QObject::connect(&frame_, &QTimer::timeout, [this] { showWaiting(); });
 }
@@ -128,7 +129,7 @@ void SurfaceCore::print(const std::string& text) {
     if (!text.empty()) {
         QPainter painter(&image_);
         painter.setFont(widget_.font());
-        painter.setPen(toQColor(foreColor));
+        painter.setPen(toQColor(foreColor()));
         painter.drawText(origin + QPointF(0, metrics.ascent()), toQString(text));
         changed(QRectF(origin, QSizeF(metrics.horizontalAdvance(toQString(text)), metrics.height())));
     }
@@ -144,15 +145,16 @@ void SurfaceCore::clear() {
     show(widget_.rect());
 }
 
-CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+CanvasWidget::CanvasWidget(QWidget* parent, const State& owner, const Picture* picture)
+    : QWidget(parent), surface(*this, owner), owner_(owner), picture_(picture) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), toQColor(backColor));
-    if (const QImage* image = imageOf(picture)) painter.drawImage(0, 0, *image);
+    painter.fillRect(event->rect(), toQColor(owner_.backColor));
+    if (const QImage* image = picture_ ? imageOf(*picture_) : nullptr) painter.drawImage(0, 0, *image);
     surface.paint(painter, event->rect());
 }
 
@@ -225,7 +227,7 @@ void Canvas::PSet(const Variant& x, const Variant& y) { PSet(x, y, Variant()); }
 
 void Canvas::PSet(const Variant& x, const Variant& y, const Variant& color) {
     stopIfEnding();
-    surface_->dot(x.toNumber(), y.toNumber(), colorOr(color, surface_->foreColor));
+    surface_->dot(x.toNumber(), y.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
 void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const Variant& y2) {
@@ -234,14 +236,14 @@ void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const
 
 void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const Variant& y2, const Variant& color) {
     stopIfEnding();
-    surface_->line(x1.toNumber(), y1.toNumber(), x2.toNumber(), y2.toNumber(), colorOr(color, surface_->foreColor));
+    surface_->line(x1.toNumber(), y1.toNumber(), x2.toNumber(), y2.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
 void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius) { Circle(x, y, radius, Variant()); }
 
 void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius, const Variant& color) {
     stopIfEnding();
-    surface_->circle(x.toNumber(), y.toNumber(), radius.toNumber(), colorOr(color, surface_->foreColor));
+    surface_->circle(x.toNumber(), y.toNumber(), radius.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
 void Canvas::Print(const Variant& item) {

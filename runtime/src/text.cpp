@@ -1,51 +1,240 @@
-// Labels, text boxes and combo boxes: the controls that show or take text.
+// Labels, text boxes and combo boxes: the controls that show or take text, and their widgets.
 
-#include "core.h"
+#include "form_state.h"
+#include "state.h"
 
 #include <forms/text.h>
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace forms::detail {
 
 namespace {
 
-class LabelWidget : public QWidget {
+Qt::Alignment alignmentFor(std::int16_t alignment) {
+    return alignment == Center ? Qt::AlignHCenter : alignment == RightJustify ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+// Colours as Qt shows them in an edit field.
+void showEditColors(QWidget& widget, Color back, Color fore) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, toQColor(back));
+    palette.setColor(QPalette::Text, toQColor(fore));
+    widget.setPalette(palette);
+}
+
+class LabelWidget;
+
+// A label takes no focus; its access key gives the focus to the next control in tab order that
+// can take it.
+class LabelState : public ViewedBy<LabelWidget> {
 public:
-    explicit LabelWidget(QWidget* parent) : QWidget(parent) {}
+    LabelState(Container& parent, const Label::Layout& layout)
+        : ViewedBy(parent, layout), border(layout.BorderStyle == 1), alignment(layout.Alignment) {}
 
-    QString text;
-    Color backColor = DefaultBackColor;
-    Color foreColor = DefaultForeColor;
-    bool border = false;
-    std::int16_t alignment = 0;
-    std::function<void()> onClick;
+    bool border;
+    std::int16_t alignment;
+    std::function<void()> clicked;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    QWidget* makeWidget(QWidget* parent) override;
+    void showCaption() override;
+    void showColors() override { widget->update(); }
+    void showFont() override {
+        ControlState::showFont();
+        widget->update();
+    }
+    void showAlignment() { widget->update(); }
+
+    void moveFocusOn() const {
+        const std::vector<ControlState*> order = Access::state(form).tabOrder();
+        const auto self = std::find(order.begin(), order.end(), this);
+        const std::size_t start = self == order.end() ? 0 : static_cast<std::size_t>(self - order.begin()) + 1;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            ControlState* next = order[(start + i) % order.size()];
+            if (next->takesFocus()) {
+                next->widget->setFocus(Qt::ShortcutFocusReason);
+                return;
+            }
+        }
+    }
 };
 
-void LabelWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(backColor));
-    QRect area = rect();
-    if (border) {
-        paintBorder(painter, rect());
-        area.adjust(BorderPixels + 1, BorderPixels, -BorderPixels - 1, -BorderPixels);
+class LabelWidget : public QWidget {
+public:
+    LabelWidget(QWidget* parent, const LabelState& state) : QWidget(parent), state_(state) {}
+
+    // The access key follows the caption.
+    void takeAccessKey() {
+        if (accessKey_) releaseShortcut(accessKey_);
+        const QKeySequence key = QKeySequence::mnemonic(toQString(state_.caption));
+        accessKey_ = key.isEmpty() ? 0 : grabShortcut(key);
     }
-    painter.setPen(toQColor(foreColor));
-    const int horizontal = alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
-    painter.drawText(area, horizontal | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->shortcutId() != accessKey_)
+            return QWidget::event(event);
+        state_.moveFocusOn();
+        return true;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), toQColor(state_.backColor));
+        QRect area = rect();
+        if (state_.border) {
+            paintBorder(painter, rect());
+            area.adjust(BorderPixels + 1, BorderPixels, -BorderPixels - 1, -BorderPixels);
+        }
+        painter.setPen(toQColor(state_.foreColor));
+        painter.drawText(area, alignmentFor(state_.alignment) | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                         toQString(state_.caption));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && state_.clicked)
+            state_.clicked();
+    }
+
+private:
+    const LabelState& state_;
+    int accessKey_ = 0;
+};
+
+QWidget* LabelState::makeWidget(QWidget* parent) { return new LabelWidget(parent, *this); }
+
+void LabelState::showCaption() {
+    view().takeAccessKey();
+    widget->update();
 }
 
-void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) onClick();
+// A text box: one line or many. The text is the user's to edit; the state follows each edit.
+class TextState : public ControlState {
+public:
+    TextState(Container& parent, const TextBox::Layout& layout)
+        : ControlState(parent, layout), text(layout.Text), alignment(layout.Alignment), locked(layout.Locked) {}
+
+    std::string text;
+    std::int16_t alignment;
+    bool locked;
+    // The user changed the text.
+    std::function<void()> edited;
+
+    void showColors() override { showEditColors(*widget, backColor, foreColor); }
+    void showAll() override {
+        ControlState::showAll();
+        showText();
+        showLocked();
+    }
+    virtual void showText() = 0;
+    virtual void showLocked() = 0;
+};
+
+class LineState : public ViewedBy<QLineEdit, TextState> {
+public:
+    using ViewedBy::ViewedBy;
+
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* line = new QLineEdit(parent);
+        line->setAlignment(alignmentFor(alignment) | Qt::AlignVCenter);
+        QObject::connect(line, &QLineEdit::textChanged, [this](const QString& now) { text = fromQString(now); });
+        QObject::connect(line, &QLineEdit::textEdited, [this] {
+            if (edited) edited();
+        });
+        return line;
+    }
+    void showText() override { view().setText(toQString(text)); }
+    void showLocked() override { view().setReadOnly(locked); }
+};
+
+// Many lines, whose paragraphs keep the alignment.
+class ParagraphsState : public ViewedBy<QTextEdit, TextState> {
+public:
+    using ViewedBy::ViewedBy;
+
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* edit = new QTextEdit(parent);
+        edit->setAcceptRichText(false);
+        edit->setTabChangesFocus(true);
+        QObject::connect(edit, &QTextEdit::textChanged, [this, edit] {
+            text = fromQString(edit->toPlainText());
+            if (edit->hasFocus() && edited) edited();
+        });
+        return edit;
+    }
+    void showText() override {
+        QTextEdit& edit = view();
+        edit.setPlainText(toQString(text));
+        QTextCursor all(edit.document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setAlignment(alignmentFor(alignment));
+        all.mergeBlockFormat(format);
+    }
+    void showLocked() override {
+        view().setReadOnly(locked);
+        // Locked text can still be selected from the keyboard and copied, as in a one-line box.
+        if (locked) view().setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+};
+
+std::unique_ptr<ControlState> buildTextBox(Container& parent, const TextBox::Layout& layout) {
+    if (layout.MultiLine) return build<ParagraphsState>(parent, layout);
+    return build<LineState>(parent, layout);
 }
+
+// An edit field with a drop-down list. The entries are the program's; the text is also the user's.
+class ComboState : public ViewedBy<QComboBox> {
+public:
+    ComboState(Container& parent, const ComboBox::Layout& layout) : ViewedBy(parent, layout), text(layout.Text) {}
+
+    std::string text;
+    std::vector<std::string> items;
+
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        // Typed text stays in the edit field as typed: only AddItem adds entries, and nothing
+        // completes a text that begins like an entry.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        QObject::connect(combo, &QComboBox::editTextChanged, [this](const QString& now) { text = fromQString(now); });
+        return combo;
+    }
+    void showColors() override { showEditColors(*widget, backColor, foreColor); }
+    void showFont() override {
+        ControlState::showFont();
+        showPlace();
+    }
+    // The height follows the font, whatever the layout or code said.
+    void showPlace() override {
+        height = toTwips(widget->sizeHint().height());
+        ControlState::showPlace();
+    }
+    void showAll() override {
+        ViewedBy::showAll();
+        showText();
+    }
+    void showText() { view().setEditText(toQString(text)); }
+
+    void add(const std::string& item) {
+        items.push_back(item);
+        // Adding to an editable combo box must not replace what stands in its edit field, nor
+        // choose an entry: Qt chooses the first one added to an empty list.
+        QComboBox& combo = view();
+        const QString shown = combo.currentText();
+        const int chosen = combo.currentIndex();
+        combo.addItem(toQString(item));
+        combo.setCurrentIndex(chosen);
+        combo.setEditText(shown);
+    }
+};
 
 } // namespace
 
@@ -56,182 +245,38 @@ namespace forms {
 using namespace detail;
 
 Label::Label(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, -1, makeCore<LabelWidget>(parent, layout)),
-      Caption([this] { return fromQString(widgetOf<LabelWidget>(*this).text); },
-              [this](const std::string& text) {
-                  widgetOf<LabelWidget>(*this).text = toQString(text);
-                  core().widget->update();
-              }),
-      BackColor([this] { return widgetOf<LabelWidget>(*this).backColor; },
-                [this](Color c) { widgetOf<LabelWidget>(*this).backColor = c; core().widget->update(); }),
-      ForeColor([this] { return widgetOf<LabelWidget>(*this).foreColor; },
-                [this](Color c) { widgetOf<LabelWidget>(*this).foreColor = c; core().widget->update(); }),
-      Font([this] { return fontOf(*core().widget); },
-           [this](const forms::Font& font) { applyFont(*core().widget, font); core().widget->update(); }),
-      Alignment([this] { return widgetOf<LabelWidget>(*this).alignment; },
-                [this](std::int16_t a) { widgetOf<LabelWidget>(*this).alignment = a; core().widget->update(); }) {
-    auto& label = widgetOf<LabelWidget>(*this);
-    label.text = toQString(layout.Caption);
-    label.backColor = layout.BackColor;
-    label.foreColor = layout.ForeColor;
-    label.border = layout.BorderStyle == 1;
-    label.alignment = layout.Alignment;
-    applyFont(label, layout.Font);
-    label.onClick = [this] { Click.raise(); };
+    : Control(parent, layout.Name, build<LabelState>(parent, layout)), Caption(captionOf(stateOf(*this))),
+      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
+      Alignment(stateProperty(stateOf<LabelState>(*this), &LabelState::alignment, &LabelState::showAlignment)) {
+    stateOf<LabelState>(*this).clicked = [this] { Click.raise(); };
 }
-
-namespace {
-
-// One line or many: a line edit, or a text edit whose paragraphs keep the alignment.
-QWidget* makeTextWidget(Container& parent, bool multiLine) {
-    QWidget* childParent = parent.containerCore().childParent();
-    if (!multiLine) return new QLineEdit(childParent);
-    auto* edit = new QTextEdit(childParent);
-    edit->setAcceptRichText(false);
-    edit->setTabChangesFocus(true);
-    return edit;
-}
-
-QString textOf(const QWidget& widget) {
-    if (auto* line = qobject_cast<const QLineEdit*>(&widget)) return line->text();
-    return static_cast<const QTextEdit&>(widget).toPlainText();
-}
-
-Qt::Alignment alignmentFor(std::int16_t alignment) {
-    return alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
-}
-
-void setTextOf(QWidget& widget, const QString& text, std::int16_t alignment) {
-    if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
-        line->setText(text);
-        return;
-    }
-    auto& edit = static_cast<QTextEdit&>(widget);
-    edit.setPlainText(text);
-    QTextCursor all(edit.document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    format.setAlignment(alignmentFor(alignment));
-    all.mergeBlockFormat(format);
-}
-
-void setEditColors(QWidget& widget, Color back, Color fore) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Base, toQColor(back));
-    palette.setColor(QPalette::Text, toQColor(fore));
-    widget.setPalette(palette);
-}
-
-ControlCore* makeTextCore(Container& parent, const TextBox::Layout& layout) {
-    QWidget* widget = makeTextWidget(parent, layout.MultiLine);
-    auto* core = new ControlCore(parent, widget, layout.TabIndex);
-    core->setPlace(layout.Left, layout.Top, layout.Width, layout.Height);
-    core->visible = layout.Visible;
-    widget->setVisible(layout.Visible);
-    return core;
-}
-
-void setLocked(QWidget& widget, bool locked) {
-    if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
-        line->setReadOnly(locked);
-        return;
-    }
-    auto& edit = static_cast<QTextEdit&>(widget);
-    edit.setReadOnly(locked);
-    // Locked text can still be selected from the keyboard and copied, as in a one-line box.
-    if (locked) edit.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-}
-
-bool lockedOf(const QWidget& widget) {
-    if (auto* line = qobject_cast<const QLineEdit*>(&widget)) return line->isReadOnly();
-    return static_cast<const QTextEdit&>(widget).isReadOnly();
-}
-
-} // namespace
 
 TextBox::TextBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, layout.TabIndex, makeTextCore(parent, layout)),
-      Text([this] { return fromQString(textOf(*core().widget)); },
-           [this, alignment = layout.Alignment](const std::string& text) { setTextOf(*core().widget, toQString(text), alignment); }),
-      BackColor([this] { return fromQColor(core().widget->palette().color(QPalette::Base)); },
-                [this](Color c) { setEditColors(*core().widget, c, ForeColor); }),
-      ForeColor([this] { return fromQColor(core().widget->palette().color(QPalette::Text)); },
-                [this](Color c) { setEditColors(*core().widget, BackColor, c); }),
-      Font([this] { return fontOf(*core().widget); }, [this](const forms::Font& font) { applyFont(*core().widget, font); }),
-      Locked([this] { return lockedOf(*core().widget); }, [this](bool locked) { setLocked(*core().widget, locked); }) {
-    QWidget& widget = *core().widget;
-    setEditColors(widget, layout.BackColor, layout.ForeColor);
-    applyFont(widget, layout.Font);
-    if (auto* line = qobject_cast<QLineEdit*>(&widget)) line->setAlignment(alignmentFor(layout.Alignment) | Qt::AlignVCenter);
-    setTextOf(widget, toQString(layout.Text), layout.Alignment);
-    setLocked(widget, layout.Locked);
-    widget.setEnabled(layout.Enabled);
-    if (auto* line = qobject_cast<QLineEdit*>(&widget)) QObject::connect(line, &QLineEdit::textEdited, [this] { Change.raise(); });
-    else
-        QObject::connect(static_cast<QTextEdit*>(&widget), &QTextEdit::textChanged, [this, &widget] {
-            if (widget.hasFocus()) Change.raise();
-        });
+    : Control(parent, layout.Name, buildTextBox(parent, layout)),
+      Text(stateProperty(stateOf<TextState>(*this), &TextState::text, &TextState::showText)),
+      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
+      Locked(stateProperty(stateOf<TextState>(*this), &TextState::locked, &TextState::showLocked)) {
+    stateOf<TextState>(*this).edited = [this] { Change.raise(); };
 }
-
-namespace {
-ControlCore* makeComboCore(Container& parent, const ComboBox::Layout& layout) {
-    ControlCore* core = makeCore<QComboBox>(parent, layout, layout.TabIndex);
-    auto& combo = static_cast<QComboBox&>(*core->widget);
-    combo.setEditable(true);
-    // Typed text stays in the edit field as typed: only AddItem adds entries, and nothing completes
-    // a text that begins like an entry.
-    combo.setInsertPolicy(QComboBox::NoInsert);
-    combo.setCompleter(nullptr);
-    return core;
-}
-
-// The combo box's height follows its font, whatever the layout said.
-void fitComboHeight(ControlCore& core) {
-    core.height = toTwips(core.widget->sizeHint().height());
-    core.place();
-}
-} // namespace
 
 ComboBox::ComboBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, layout.TabIndex, makeComboCore(parent, layout)),
-      Text([this] { return fromQString(widgetOf<QComboBox>(*this).currentText()); },
-           [this](const std::string& text) { widgetOf<QComboBox>(*this).setEditText(toQString(text)); }),
-      BackColor([this] { return fromQColor(core().widget->palette().color(QPalette::Base)); },
-                [this](Color c) { setEditColors(*core().widget, c, ForeColor); }),
-      ForeColor([this] { return fromQColor(core().widget->palette().color(QPalette::Text)); },
-                [this](Color c) { setEditColors(*core().widget, BackColor, c); }),
-      Font([this] { return fontOf(*core().widget); },
-           [this](const forms::Font& font) {
-               applyFont(*core().widget, font);
-               fitComboHeight(core());
-           }),
-      ListCount([this] { return static_cast<std::int16_t>(widgetOf<QComboBox>(*this).count()); },
-                [](std::int16_t) { throw Error(383, "ListCount can be read but not set"); }) {
-    auto& combo = widgetOf<QComboBox>(*this);
-    setEditColors(combo, layout.BackColor, layout.ForeColor);
-    applyFont(combo, layout.Font);
-    combo.setEditText(toQString(layout.Text));
-    combo.setEnabled(layout.Enabled);
-    fitComboHeight(core());
+    : Control(parent, layout.Name, build<ComboState>(parent, layout)),
+      Text(stateProperty(stateOf<ComboState>(*this), &ComboState::text, &ComboState::showText)),
+      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
+      ListCount(readOnly<std::int16_t>("ListCount", [this] {
+          return static_cast<std::int16_t>(stateOf<ComboState>(*this).items.size());
+      })) {
+    QComboBox& combo = stateOf<ComboState>(*this).view();
     QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, [this] { Change.raise(); });
     QObject::connect(&combo, &QComboBox::activated, [this] { Click.raise(); });
 }
 
-void ComboBox::AddItem(const Variant& item) {
-    auto& combo = widgetOf<QComboBox>(*this);
-    // Adding to an editable combo box must not replace what stands in its edit field, nor choose
-    // an entry: Qt chooses the first one added to an empty list.
-    const QString text = combo.currentText();
-    const int chosen = combo.currentIndex();
-    combo.addItem(toQString(item.toText()));
-    combo.setCurrentIndex(chosen);
-    combo.setEditText(text);
-}
+void ComboBox::AddItem(const Variant& item) { stateOf<ComboState>(*this).add(item.toText()); }
 
 std::string ComboBox::List(int index) const {
-    const auto& combo = widgetOf<QComboBox>(*this);
-    if (index < 0 || index >= combo.count()) throw Error(381, "No list entry " + std::to_string(index));
-    return fromQString(combo.itemText(index));
+    const std::vector<std::string>& items = stateOf<ComboState>(*this).items;
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) throw Error(381, "No list entry " + std::to_string(index));
+    return items[static_cast<std::size_t>(index)];
 }
 
 } // namespace forms

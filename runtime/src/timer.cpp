@@ -1,13 +1,13 @@
 // Timers: Qt's timer, raising the Timer event through the runtime's dispatch.
 
-#include "core.h"
-#include "timer_core.h"
+#include "state.h"
+#include "timer_state.h"
 
 #include <forms/timer.h>
 
 namespace forms::detail {
 
-void TimerCore::apply() {
+void TimerState::showEnabled() {
     if (enabled && interval > 0) timer.start(interval);
     else timer.stop();
 }
@@ -18,27 +18,17 @@ namespace forms {
 
 using namespace detail;
 
-TimerControl::TimerControl(Container& parent, const Layout& layout)
-    : Component(parent.form(), layout.Name),
-      Interval([this] { return core_->interval; },
-               [this](std::int32_t interval) {
-                   if (interval < 0) throw Error(380, "Interval cannot be negative");
-                   core_->interval = interval;
-                   core_->apply();
-               }),
-      Enabled([this] { return core_->enabled; },
-              [this](bool enabled) {
-                  core_->enabled = enabled;
-                  core_->apply();
-              }),
-      core_(std::make_unique<TimerCore>()) {
-    core_->interval = layout.Interval;
-    core_->enabled = layout.Enabled;
-    core_->tick = [this] { Timer.raise(); };
-    QObject::connect(&core_->timer, &QTimer::timeout, [this] { core_->tick(); });
-    core_->apply();
-}
+namespace {
+void checkInterval(const std::int32_t& interval) { checkRange(interval, 0, INT32_MAX, "Interval"); }
+} // namespace
 
-TimerControl::~TimerControl() = default;
+TimerControl::TimerControl(Container& parent, const Layout& layout)
+    : Component(parent.form(), layout.Name, build<TimerState>(layout)),
+      Interval(stateProperty(stateOf<TimerState>(*this), &TimerState::interval, &TimerState::showEnabled, &checkInterval)),
+      Enabled(enabledOf(stateOf(*this))) {
+    TimerState& state = stateOf<TimerState>(*this);
+    state.tick = [this] { Timer.raise(); };
+    QObject::connect(&state.timer, &QTimer::timeout, [&state] { state.tick(); });
+}
 
 } // namespace forms

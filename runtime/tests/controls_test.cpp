@@ -4,7 +4,9 @@
 #include <forms/forms.h>
 #include <forms/testing.h>
 
-#include "timer_core.h"
+#include <forms/seam.h>
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,46 @@ TEST_F(ControlsTest, AccessKeysActOnTheirControls) {
     });
 }
 
+struct AccessKeyCase {
+    char letter;
+    const char* control;
+    const char* click;
+};
+
+class AccessKeyTest : public ControlsTest, public ::testing::WithParamInterface<AccessKeyCase> {};
+
+// From optRed, away from every control the keys name.
+TEST_P(AccessKeyTest, MovesTheFocusToItsButtonAndClicksItThere) {
+    runProgram(panelProgram, [](Driver& d) {
+        auto& form = d.form<frmPanel>();
+        d.key(Key::Tab);
+        ASSERT_EQ(d.focused(), "optRed");
+        // Where the focus stands while the handler runs: the click comes once the focus has moved.
+        std::string focusAtClick;
+        const std::vector<const forms::Control*> buttons{&form.cmdGo, &form.chkSound, &form.optGreen};
+        auto clicked = [&](const std::string& event) {
+            for (const forms::Control* button : buttons)
+                if (forms::seam::widgetOf(*button).hasFocus()) focusAtClick = button->Name;
+            events.push_back(event);
+        };
+        d.call([&] {
+            form.cmdGo.Click = [&] { clicked("cmdGo"); };
+            form.chkSound.Click = [&] { clicked("chkSound " + std::to_string(form.chkSound.Value)); };
+            form.optGreen.Click = [&] { clicked("optGreen"); };
+        });
+        const auto& [letter, control, click] = GetParam();
+        d.accessKey(letter);
+        EXPECT_EQ(d.focused(), control);
+        EXPECT_EQ(focusAtClick, control);
+        EXPECT_EQ(seen(d), std::vector<std::string>{click}) << "one click, at once";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, AccessKeyTest,
+                         ::testing::Values(AccessKeyCase{'g', "cmdGo", "cmdGo"}, AccessKeyCase{'o', "chkSound", "chkSound 0"},
+                                           AccessKeyCase{'e', "optGreen", "optGreen"}),
+                         [](const auto& info) { return std::string(info.param.control); });
+
 TEST_F(ControlsTest, SpaceTogglesTheFocusedCheckBoxAndPressesTheFocusedButton) {
     runProgram(panelProgram, [](Driver& d) {
         d.key(Key::Space);
@@ -107,6 +149,68 @@ TEST_F(ControlsTest, SpaceTogglesTheFocusedCheckBoxAndPressesTheFocusedButton) {
         d.key(Key::Space);
         d.key(Key::Space);
         EXPECT_EQ(seen(d), (std::vector<std::string>{"cmdGo", "cmdGo", "chkSound 0", "chkSound 1"}));
+    });
+}
+
+// Labels that name the fields after them in tab order. A field that cannot take the focus stands
+// between one label and its field; the last label in tab order has none after it.
+class frmLabels : public forms::Form {
+public:
+    frmLabels() : Form({.Name = "frmLabels", .Caption = "Labels", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
+        cmdOk.Click = [] { events.push_back("cmdOk"); };
+        lblName.Click = [] { events.push_back("lblName"); };
+    }
+
+    forms::CommandButton cmdOk{*this, {.Name = "cmdOk", .Caption = "&OK", .Left = 4200, .Top = 2160, .Width = 1215, .Height = 495, .TabIndex = 6}};
+    forms::Label lblLast{*this, {.Name = "lblLast", .Caption = "&Wrap", .Left = 240, .Top = 2160, .Width = 1200, .Height = 375, .TabIndex = 7}};
+    forms::Label lblName{*this, {.Name = "lblName", .Caption = "&Name", .Left = 240, .Top = 240, .Width = 1200, .Height = 375, .TabIndex = 0}};
+    forms::TextBox txtName{*this, {.Name = "txtName", .Left = 1560, .Top = 240, .Width = 2400, .Height = 375, .TabIndex = 1}};
+    forms::Label lblCity{*this, {.Name = "lblCity", .Caption = "&City", .Left = 240, .Top = 840, .Width = 1200, .Height = 375, .TabIndex = 2}};
+    forms::TextBox txtZip{*this, {.Name = "txtZip", .Left = 4080, .Top = 840, .Width = 1200, .Height = 375, .Enabled = false, .TabIndex = 3}};
+    forms::TextBox txtCity{*this, {.Name = "txtCity", .Left = 1560, .Top = 840, .Width = 2400, .Height = 375, .TabIndex = 4}};
+    forms::Label lblPress{*this, {.Name = "lblPress", .Caption = "&Press", .Left = 240, .Top = 1440, .Width = 1200, .Height = 375, .TabIndex = 5}};
+};
+
+const forms::Program labelsProgram{.Title = "Labels", .StartUpForm = forms::startUpForm<frmLabels>};
+
+struct LabelKeyCase {
+    const char* name;
+    char letter;
+    const char* from;
+    const char* to;
+};
+
+class LabelAccessKeyTest : public ControlsTest, public ::testing::WithParamInterface<LabelKeyCase> {};
+
+TEST_P(LabelAccessKeyTest, MovesTheFocusToTheNextControlInTabOrderThatCanTakeIt) {
+    runProgram(labelsProgram, [](Driver& d) {
+        const auto& [name, letter, from, to] = GetParam();
+        for (int tabs = 0; tabs < 3 && d.focused() != from; ++tabs) d.key(Key::Tab);
+        ASSERT_EQ(d.focused(), from);
+        d.accessKey(letter);
+        EXPECT_EQ(d.focused(), to);
+        EXPECT_TRUE(seen(d).empty()) << "a label's access key clicks nothing, the label included";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, LabelAccessKeyTest,
+    ::testing::Values(LabelKeyCase{"ToTheFieldAfterIt", 'n', "txtCity", "txtName"},
+                      LabelKeyCase{"PastADisabledField", 'c', "txtName", "txtCity"},
+                      LabelKeyCase{"ToAButtonWithoutPressingIt", 'p', "txtName", "cmdOk"},
+                      LabelKeyCase{"RoundToTheFirstWhenItIsLast", 'w', "cmdOk", "txtName"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, LabelsTakeNoFocusFromTabOrTheirAccessKeys) {
+    runProgram(labelsProgram, [](Driver& d) {
+        std::vector<std::string> visited{d.focused()};
+        for (int i = 0; i < 3; ++i) {
+            d.key(Key::Tab);
+            visited.push_back(d.focused());
+        }
+        EXPECT_EQ(visited, (std::vector<std::string>{"txtName", "txtCity", "cmdOk", "txtName"}));
+        auto& form = d.form<frmLabels>();
+        EXPECT_EQ(form.lblCity.TabIndex, 2) << "the layout's tab index is kept";
     });
 }
 
@@ -238,7 +342,7 @@ const forms::Program tickerProgram{.Title = "Ticker", .StartUpForm = forms::star
 TEST_F(ControlsTest, TimerTicksOnlyWhileEnabledWithAnInterval) {
     runProgram(tickerProgram, [](Driver& d) {
         auto& form = d.form<frmTicker>();
-        auto running = [&] { return d.read([&] { return form.Timer1.core().timer.isActive(); }); };
+        auto running = [&] { return d.read([&] { return forms::seam::ticking(form.Timer1); }); };
         EXPECT_FALSE(running()) << "Interval 0 raises no Timer events, Enabled or not";
         d.call([&] { form.Timer1.Interval = 5; });
         EXPECT_TRUE(running());

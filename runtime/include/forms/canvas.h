@@ -10,7 +10,8 @@ namespace forms {
 
 namespace detail {
 class SurfaceCore;
-}
+struct Access;
+} // namespace detail
 
 class Canvas {
 public:
@@ -32,13 +33,12 @@ public:
     void Print(const Variant& item = Variant());
     void Cls();
 
-    detail::SurfaceCore& surface() const { return *surface_; }
-
 protected:
     explicit Canvas(detail::SurfaceCore& surface);
     ~Canvas() = default;
 
 private:
+    friend struct detail::Access;
     detail::SurfaceCore* surface_;
 };
 

@@ -4,6 +4,7 @@
 #include <forms/property.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace forms {
@@ -11,8 +12,10 @@ namespace forms {
 class Form;
 
 namespace detail {
-class ControlCore;
-class ContainerCore;
+class State;
+class ControlState;
+class ContainerState;
+struct Access;
 } // namespace detail
 
 // Colours of the runtime's own controls when a layout sets none.
@@ -35,19 +38,19 @@ public:
     Container& operator=(const Container&) = delete;
 
     Form& form() const { return *form_; }
-    detail::ContainerCore& containerCore() const { return *containerCore_; }
 
 protected:
     Container() = default;
     ~Container() = default;
-    void attachContainer(Form& form, detail::ContainerCore& core) {
+    void attachContainer(Form& form, detail::ContainerState& state) {
         form_ = &form;
-        containerCore_ = &core;
+        container_ = &state;
     }
 
 private:
+    friend struct detail::Access;
     Form* form_ = nullptr;
-    detail::ContainerCore* containerCore_ = nullptr;
+    detail::ContainerState* container_ = nullptr;
 };
 
 // A named member of a form: a control with or without a window of its own (a timer, a menu item).
@@ -61,17 +64,19 @@ public:
     Form& form() const { return *form_; }
 
 protected:
-    // Joins the form's list of controls, in the order the form stores them.
-    Component(Form& form, std::string name);
+    // Joins the form's list of controls, in the order the form stores them. The state holds the
+    // component's properties.
+    Component(Form& form, std::string name, std::unique_ptr<detail::State> state);
 
 private:
+    friend struct detail::Access;
     Form* form_;
+    std::unique_ptr<detail::State> state_;
 };
 
 // A control with a place on its container: position and size in twips, shown or hidden, enabled.
 class Control : public Component {
 public:
-    ~Control() override;
 
     Property<float> Left;
     Property<float> Top;
@@ -81,13 +86,8 @@ public:
     Property<bool> Enabled;
     const int TabIndex;
 
-    detail::ControlCore& core() const { return *core_; }
-
 protected:
-    Control(Container& parent, const std::string& name, int tabIndex, detail::ControlCore* core);
-
-private:
-    detail::ControlCore* core_;
+    Control(Container& parent, const std::string& name, std::unique_ptr<detail::ControlState> state);
 };
 
 } // namespace forms

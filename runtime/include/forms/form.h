@@ -15,14 +15,15 @@ namespace forms {
 struct FormLayout;
 
 namespace detail {
-class FormCore;
+class FormState;
+struct Access;
 
 // Holds the form's window, so that it exists before the form's bases and controls are built.
 class FormBase {
 protected:
     explicit FormBase(const FormLayout& layout);
     ~FormBase();
-    std::unique_ptr<FormCore> core_;
+    std::unique_ptr<FormState> core_;
 };
 } // namespace detail
 
@@ -83,11 +84,8 @@ public:
     // Repaints the form and its controls at once.
     void Refresh();
 
-    detail::FormCore& formCore() const { return *core_; }
-
 private:
-    Color fillColor_ = 0;
-    Picture icon_;
+    friend struct detail::Access;
 };
 
 } // namespace forms

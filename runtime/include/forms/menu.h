@@ -9,13 +9,7 @@
 
 namespace forms {
 
-namespace detail {
-class MenuCore;
-}
-
 class Menu : public Component {
-    std::unique_ptr<detail::MenuCore> core_; // first, since the properties stand on it
-
 public:
     struct Layout {
         std::string Name{};
@@ -26,7 +20,6 @@ public:
     };
     Menu(Form& form, const Layout& layout);
     Menu(Menu& parent, const Layout& layout);
-    ~Menu() override;
 
     Property<std::string> Caption;
     Property<bool> Checked; // only code changes the check mark
@@ -34,7 +27,8 @@ public:
     Property<bool> Visible;
     Event<> Click{form()};
 
-    detail::MenuCore& core() const { return *core_; }
+private:
+    Menu(Form& form, const std::string& name, std::unique_ptr<detail::State> state);
 };
 
 } // namespace forms

@@ -69,7 +69,6 @@ public:
         bool Visible = true;
     };
     Line(Container& parent, const Layout& layout);
-    ~Line() override;
 
     Property<float> X1;
     Property<float> Y1;
@@ -78,11 +77,6 @@ public:
     Property<std::int16_t> BorderWidth;
     Property<Color> BorderColor;
     Property<bool> Visible;
-
-    detail::ControlCore& core() const { return *core_; }
-
-private:
-    detail::ControlCore* core_;
 };
 
 } // namespace forms

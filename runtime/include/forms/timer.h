@@ -5,14 +5,9 @@
 #include <forms/control.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace forms {
-
-namespace detail {
-class TimerCore;
-}
 
 // Named for what it is, since its event takes the plain name Timer.
 class TimerControl : public Component {
@@ -23,16 +18,10 @@ public:
         bool Enabled = true;
     };
     TimerControl(Container& parent, const Layout& layout);
-    ~TimerControl() override;
 
     Property<std::int32_t> Interval;
     Property<bool> Enabled;
     Event<> Timer{form()};
-
-    detail::TimerCore& core() const { return *core_; }
-
-private:
-    std::unique_ptr<detail::TimerCore> core_;
 };
 
 } // namespace forms

@@ -1,0 +1,68 @@
+#pragma once
+// A form's state: its window, its client area, and the controls it holds.
+
+#include "state.h"
+#include "surface.h"
+
+#include <forms/form.h>
+
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QEventLoop;
+class QMenuBar;
+
+namespace forms::detail {
+
+// The form's top-level window: an optional menu bar above the client area.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(FormState& state) : state_(state) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    FormState& state_;
+};
+
+class FormState : public State, public ContainerState {
+public:
+    explicit FormState(const FormLayout& layout);
+    ~FormState() override;
+
+    Form* form = nullptr;
+    std::unique_ptr<FormWindow> window;
+    CanvasWidget* client = nullptr;
+    QMenuBar* menuBar = nullptr;
+    std::vector<Component*> components; // in the order the form stores them
+    QRect layoutPlace;                   // the client area on the screen, in pixels
+    Color fillColor = 0;
+    Picture icon;
+    bool shown = false;
+    bool unloading = false;
+    bool unloaded = false;
+    QEventLoop* modalLoop = nullptr;
+
+    void showAll() override;
+    void showCaption() override;
+    void showColors() override;
+    void showFont() override;
+    void showIcon();
+    Font childFont() const override { return font; }
+
+    QMenuBar& ensureMenuBar();
+    int menuHeight() const;
+    void placeClient();
+    void applyPlace();
+
+    // The controls that have a tab index, lowest first; those of equal index in the form's order.
+    std::vector<ControlState*> tabOrder() const;
+    void focusFirstControl();
+};
+
+} // namespace forms::detail

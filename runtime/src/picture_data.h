@@ -1,0 +1,23 @@
+#pragma once
+// What a picture holds, behind the public Picture.
+
+#include <forms/picture.h>
+
+#include <QIcon>
+#include <QImage>
+
+#include <vector>
+
+namespace forms::detail {
+
+struct PictureData {
+    QImage image;              // the first image of the file, which controls show
+    std::vector<QImage> sizes; // every image the file holds (an icon holds several)
+};
+
+const QImage* imageOf(const Picture& picture);
+
+// A form's icon: every size its picture holds, or the runtime's own icon.
+QIcon iconOf(const Picture& picture);
+
+} // namespace forms::detail

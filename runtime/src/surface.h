@@ -1,0 +1,93 @@
+#pragma once
+// The drawing surface of forms and picture boxes, and the widget that shows it.
+
+#include "state.h"
+
+#include <forms/picture.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+namespace forms::detail {
+
+// Mouse arguments as handlers get them: Button 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4.
+struct MouseArgs {
+    std::int16_t button;
+    std::int16_t shift;
+    float x;
+    float y;
+};
+
+MouseArgs mouseArgs(const QMouseEvent& event, bool heldButtons);
+
+// What is drawn on a form or picture box: an image that outlives covering and resizing, under the
+// controls, over the BackColor (the image is transparent where nothing is drawn). Its owner's
+// ForeColor is the colour drawing takes when it names none.
+class SurfaceCore {
+public:
+    SurfaceCore(QWidget& widget, const State& owner);
+
+    float currentX = 0;
+    float currentY = 0;
+    std::int16_t drawWidth = 1;
+    Color foreColor() const { return owner_.foreColor; }
+
+    void grow(const QSize& size);
+    void paint(QPainter& painter, const QRect& area) const;
+
+    void dot(double x, double y, Color color);
+    void line(double x1, double y1, double x2, double y2, Color color);
+    void circle(double x, double y, double radius, Color color);
+    void print(const std::string& text);
+    void clear();
+
+    // Puts the drawing that waits for its display frame on the screen now (Refresh).
+    void showWaiting();
+
+private:
+    QPen pen(Color color) const;
+    void changed(const QRectF& pixels);
+    void show(const QRect& pixels);
+
+    QWidget& widget_;
+    const State& owner_;
+    QImage image_;
+    // Drawing reaches the screen at most once per display frame; what is drawn in between waits.
+    // A loop that draws and pumps events on every pass would otherwise wait for the window system
+    // on every pass.
+    QTimer frame_;
+    QElapsedTimer sinceShown_;
+    QRect waiting_;
+};
+
+// The area a form or picture box draws on and holds its controls in: its owner's BackColor, then
+// the picture, then the drawing surface; the child controls paint over it.
+class CanvasWidget : public QWidget {
+public:
+    CanvasWidget(QWidget* parent, const State& owner, const Picture* picture = nullptr);
+
+    SurfaceCore surface;
+    std::function<void(const MouseArgs&)> onMouseDown, onMouseMove, onMouseUp;
+    std::function<void()> onClick, onDblClick, onResized;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    const State& owner_;
+    const Picture* picture_;
+    bool pressed_ = false;
+    bool doubleClicked_ = false;
+};
+
+} // namespace forms::detail
