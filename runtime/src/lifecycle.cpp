@@ -119,7 +119,7 @@ QWidget* boxOwner() {
     if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
     // The window system activates windows later: right after a box closes, none may be active yet.
     for (Form* form : loadedForms())
-        if (form->formCore().window->isVisible()) return form->formCore().window.get();
+        if (FormWindow& window = *Access::state(*form).window; window.isVisible()) return &window;
     return nullptr;
 }
 
