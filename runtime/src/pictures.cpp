@@ -3,6 +3,7 @@
 #include "bitmap_file.h"
 #include "convert.h"
 #include "picture_data.h"
+#include "state.h"
 
 #include <forms/picture.h>
 
@@ -14,7 +15,7 @@
 
 namespace forms::detail {
 
-const QImage* imageOf(const Picture& picture) { return picture.isEmpty() ? nullptr : &picture.data()->image; }
+const QImage* imageOf(const Picture& picture) { return picture.isEmpty() ? nullptr : &Access::data(picture)->image; }
 
 namespace {
 
@@ -55,7 +56,7 @@ QIcon iconOf(const Picture& picture) {
     static const QIcon runtimeIcon = drawnIcon();
     if (picture.isEmpty()) return runtimeIcon;
     QIcon icon;
-    for (const QImage& image : picture.data()->sizes) icon.addPixmap(QPixmap::fromImage(image));
+    for (const QImage& image : Access::data(picture)->sizes) icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 
@@ -97,13 +98,13 @@ Picture loadPicture(const Variant& path) {
     }
     if (!info.isFile()) cannotLoad(75, name, "not a file");
     if (!file.open(QIODevice::ReadOnly)) cannotLoad(75, name, "the file cannot be read (" + fromQString(file.errorString()) + ")");
-    return Picture(readWholePicture(file, name));
+    return Access::picture(readWholePicture(file, name));
 }
 
 Picture embeddedPicture(const std::string& name) {
     QFile resource(":/pictures/" + toQString(name));
     if (!resource.open(QIODevice::ReadOnly)) cannotLoad(53, name, "the program carries no picture of that name");
-    return Picture(readWholePicture(resource, name));
+    return Access::picture(readWholePicture(resource, name));
 }
 
 } // namespace forms

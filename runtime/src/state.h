@@ -24,6 +24,7 @@ namespace forms::detail {
 
 class FormState;
 class SurfaceCore;
+struct PictureData;
 
 // The properties that forms and components share. Each kind shows the ones it has and leaves the
 // others at their defaults.
@@ -94,6 +95,8 @@ struct Access {
     static FormState& state(const Form& form) { return *form.core_; }
     static ContainerState& container(const Container& container) { return *container.container_; }
     static SurfaceCore& surface(const Canvas& canvas) { return *canvas.surface_; }
+    static const PictureData* data(const Picture& picture) { return picture.data_.get(); }
+    static Picture picture(std::shared_ptr<const PictureData> data) { return Picture(std::move(data)); }
 };
 
 template <class S = State> S& stateOf(const Component& component) { return static_cast<S&>(Access::state(component)); }

@@ -10,20 +10,21 @@ namespace forms {
 
 namespace detail {
 struct PictureData;
-}
+struct Access;
+} // namespace detail
 
 // A picture that a Picture member shows, or a form's icon. Empty until one is loaded.
 class Picture {
 public:
     Picture() = default;
-    explicit Picture(std::shared_ptr<const detail::PictureData> data) : data_(std::move(data)) {}
 
     bool isEmpty() const { return !data_; }
     int pixelWidth() const;
     int pixelHeight() const;
-    const detail::PictureData* data() const { return data_.get(); }
 
 private:
+    friend struct detail::Access;
+    explicit Picture(std::shared_ptr<const detail::PictureData> data) : data_(std::move(data)) {}
     std::shared_ptr<const detail::PictureData> data_;
 };
 
