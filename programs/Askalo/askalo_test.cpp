@@ -23,9 +23,7 @@ constexpr forms::Color White = 0x00FFFFFF;
 // Printed lines stand above Display Message, whose top edge is at 1800 twips.
 constexpr int PrintAreaBottom = 1800 / 15;
 
-int inkIn(const Snapshot& shot, int top, int bottom) {
-    return shot.width() * (bottom - top) - shot.count(White, 0, top, shot.width(), bottom - top);
-}
+int inkIn(const Snapshot& shot, int top, int bottom) { return shot.ink(White, {0, top, shot.width(), bottom - top}); }
 
 int differingPixels(const Snapshot& a, const Snapshot& b, int top, int bottom) {
     int differing = 0;

@@ -13,8 +13,9 @@
 namespace {
 
 using Dotspray::Form1;
-using forms::testing::Driver;
 using forms::testing::anyContains;
+using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -24,10 +25,8 @@ constexpr forms::Color White = 0x00FFFFFF;
 constexpr int PointsPerTick = 100;
 constexpr int NumbersPerTick = 5 * PointsPerTick;
 
-const std::vector<float>& freshSequence() {
-    static const std::vector<float> numbers = forms::testing::freshRandomNumbers(40 * NumbersPerTick);
-    return numbers;
-}
+// What the program draws from: it never reseeds.
+forms::testing::FreshRandomSequence fresh;
 
 // One dot as the form shows it: the pixel its centre falls in, its colour, and the size in pixels
 // of the window it was drawn in, whose edges cut it off.
@@ -42,23 +41,17 @@ struct Dot {
 // The dots of the tick that takes the sequence from number `first` on, in a client area of the
 // given size in twips: x, y, red, green, blue for each point.
 std::vector<Dot> tickDots(int first, float width, float height) {
-    const std::vector<float>& r = freshSequence();
     std::vector<Dot> dots;
     for (int point = 0; point < PointsPerTick; ++point) {
         const int at = first + 5 * point;
-        const float x = static_cast<float>(static_cast<double>(r[at]) * width);
-        const float y = static_cast<float>(static_cast<double>(r[at + 1]) * height);
-        const auto part = [&](int k) { return static_cast<forms::Color>(std::floor(256.0f * r[at + k])); };
+        const float x = static_cast<float>(static_cast<double>(fresh[at]) * width);
+        const float y = static_cast<float>(static_cast<double>(fresh[at + 1]) * height);
+        const auto part = [&](int k) { return static_cast<forms::Color>(std::floor(256.0f * fresh[at + k])); };
         dots.push_back({static_cast<int>(std::floor(x / 15.0)), static_cast<int>(std::floor(y / 15.0)),
                         part(2) | part(3) << 8 | part(4) << 16, static_cast<int>(width / 15),
                         static_cast<int>(height / 15)});
     }
     return dots;
-}
-
-// The buttons paint over the drawing.
-std::vector<PixelArea> buttonAreas(Driver& d, const Form1& form) {
-    return {d.area(form.cmdExit), d.area(form.cmdDrawPoints)};
 }
 
 // A dot of DrawWidth 10 covers the pixels whose middles lie within 5 pixels of its centre pixel's
@@ -95,7 +88,6 @@ void expectShowsExactly(const Snapshot& shot, const std::vector<Dot>& dots, cons
 int ticksTaken(Driver& d) {
     const std::uint64_t taken = d.read(forms::testing::randomNumbersTaken);
     EXPECT_EQ(taken % NumbersPerTick, 0u) << "the generator stopped inside a tick";
-    EXPECT_LE(taken, freshSequence().size()) << "more ticks than the recorded sequence holds";
     return static_cast<int>(taken / NumbersPerTick);
 }
 
@@ -108,13 +100,7 @@ std::vector<Dot> dotsOfTicks(int ticks, float width, float height) {
     return dots;
 }
 
-// Records the fresh sequence before the program under test starts.
-class DotsprayTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(freshSequence().size(), 40u * NumbersPerTick); }
-};
-
-TEST_F(DotsprayTest, NothingIsDrawnBeforeTheFirstPress) {
+TEST(DotsprayTest, NothingIsDrawnBeforeTheFirstPress) {
     runProgram(Dotspray::program, [](Driver& d) {
         auto& form = d.form<Form1>();
         EXPECT_FALSE(d.get(form.Timer1.Enabled));
@@ -124,26 +110,26 @@ TEST_F(DotsprayTest, NothingIsDrawnBeforeTheFirstPress) {
         const Snapshot shot = d.render(form);
         EXPECT_EQ(shot.width(), 446);
         EXPECT_EQ(shot.height(), 264);
-        expectShowsExactly(shot, {}, buttonAreas(d, form));
+        expectShowsExactly(shot, {}, d.controlAreas(form));
         EXPECT_EQ(ticksTaken(d), 0);
     });
 }
 
-TEST_F(DotsprayTest, OneTickDrawsTheHundredDotsOfAFreshGenerator) {
+TEST(DotsprayTest, OneTickDrawsTheHundredDotsOfAFreshGenerator) {
     runProgram(Dotspray::program, [](Driver& d) {
         auto& form = d.form<Form1>();
         d.fireTimer(form.Timer1);
-        expectShowsExactly(d.render(form), tickDots(0, 6690, 3960), buttonAreas(d, form));
+        expectShowsExactly(d.render(form), tickDots(0, 6690, 3960), d.controlAreas(form));
         // Five numbers a point, no more: the next tick starts where this one ended.
         EXPECT_EQ(ticksTaken(d), 1);
     });
 }
 
-TEST_F(DotsprayTest, DotsAccumulateTickAfterTick) {
+TEST(DotsprayTest, DotsAccumulateTickAfterTick) {
     runProgram(Dotspray::program, [](Driver& d) {
         auto& form = d.form<Form1>();
         for (int tick = 0; tick < 3; ++tick) d.fireTimer(form.Timer1);
-        expectShowsExactly(d.render(form), dotsOfTicks(3, 6690, 3960), buttonAreas(d, form));
+        expectShowsExactly(d.render(form), dotsOfTicks(3, 6690, 3960), d.controlAreas(form));
         EXPECT_EQ(ticksTaken(d), 3);
     });
 }
@@ -153,7 +139,7 @@ struct Size {
     float height;
 };
 
-class DotsprayResized : public DotsprayTest, public ::testing::WithParamInterface<Size> {};
+class DotsprayResized : public ::testing::TestWithParam<Size> {};
 
 TEST_P(DotsprayResized, NextTickSpreadsOverTheNewInterior) {
     runProgram(Dotspray::program, [](Driver& d) {
@@ -169,7 +155,7 @@ TEST_P(DotsprayResized, NextTickSpreadsOverTheNewInterior) {
         std::vector<Dot> dots = tickDots(0, 6690, 3960);
         const std::vector<Dot> resized = tickDots(NumbersPerTick, size.width, size.height);
         dots.insert(dots.end(), resized.begin(), resized.end());
-        expectShowsExactly(d.render(form), dots, buttonAreas(d, form));
+        expectShowsExactly(d.render(form), dots, d.controlAreas(form));
 
         // A window made larger gets dots where the old interior ended.
         if (size.width > 6690) {
@@ -186,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Dotspray, DotsprayResized,
                          ::testing::Values(Size{9000, 6000}, Size{3000, 2010}),
                          [](const auto& info) { return info.param.width > 6690 ? "Larger" : "Smaller"; });
 
-TEST_F(DotsprayTest, PressesSwitchTheTimerAndTheCaptionNamesTheNextPress) {
+TEST(DotsprayTest, PressesSwitchTheTimerAndTheCaptionNamesTheNextPress) {
     runProgram(Dotspray::program, [](Driver& d) {
         auto& form = d.form<Form1>();
         d.fireTimer(form.Timer1);
@@ -201,14 +187,14 @@ TEST_F(DotsprayTest, PressesSwitchTheTimerAndTheCaptionNamesTheNextPress) {
         const Snapshot shot = d.render(form);
         const int ticks = ticksTaken(d);
         ASSERT_GE(ticks, 1);
-        expectShowsExactly(shot, dotsOfTicks(ticks, 6690, 3960), buttonAreas(d, form));
+        expectShowsExactly(shot, dotsOfTicks(ticks, 6690, 3960), d.controlAreas(form));
     });
 }
 
-TEST_F(DotsprayTest, TheRunningTimerDrawsUntilStopped) {
+TEST(DotsprayTest, TheRunningTimerDrawsUntilStopped) {
     runProgram(Dotspray::program, [](Driver& d) {
         auto& form = d.form<Form1>();
-        const std::vector<PixelArea> buttons = buttonAreas(d, form);
+        const std::vector<PixelArea> buttons = d.controlAreas(form);
         d.click(form.cmdDrawPoints);
         // Waits for the runtime's own timer to draw, not for a fixed time: the part above the
         // buttons stays white until a tick draws into it.
@@ -254,36 +240,23 @@ TEST(Dotspray, FocusStartsOnExitThenDrawPoints) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
+class DotsprayEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
-class DotsprayEnds : public ::testing::TestWithParam<Ending> {};
-
-TEST_P(DotsprayEnds, WithExitStatusZero) {
-    const int status = runProgram(Dotspray::program, [](Driver& d) {
-        GetParam().act(d, d.form<Form1>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
+TEST_P(DotsprayEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Dotspray::program, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Dotspray, DotsprayEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }},
-                      Ending{"ExitWhileDrawing",
-                             [](Driver& d, Form1& f) {
-                                 d.click(f.cmdDrawPoints);
-                                 d.click(f.cmdExit);
-                             }},
-                      Ending{"CloseBoxWhileDrawing",
-                             [](Driver& d, Form1& f) {
-                                 d.click(f.cmdDrawPoints);
-                                 d.closeBox(f);
-                             }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(forms::testing::exitEndings<Form1>(
+        &Form1::cmdExit, {{"ExitWhileDrawing",
+                           [](Driver& d, Form1& f) {
+                               d.click(f.cmdDrawPoints);
+                               d.click(f.cmdExit);
+                           }},
+                          {"CloseBoxWhileDrawing",
+                           [](Driver& d, Form1& f) {
+                               d.click(f.cmdDrawPoints);
+                               d.closeBox(f);
+                           }}})),
+    forms::testing::EndingName{});
 
 } // namespace

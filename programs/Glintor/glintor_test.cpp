@@ -15,7 +15,7 @@ namespace {
 
 using forms::testing::BoxIcon;
 using forms::testing::Driver;
-using forms::testing::Key;
+using forms::testing::Ending;
 using forms::testing::runProgram;
 using Glintor::frmGlintor;
 
@@ -81,7 +81,10 @@ TEST(Glintor, ClicksAtTheFramesCornersCountAsThePicture) {
         // The top left and bottom right pixels of the control, border included.
         for (auto [x, y] : {std::pair{0.0f, 0.0f}, std::pair{1680.0f, 1650.0f}}) {
             d.click(form.Image1, x, y);
-            d.box().press("OK");
+            auto box = d.box();
+            EXPECT_EQ(box.text, "You clicked the bird") << "after a click at " << x << ", " << y;
+            box.press("OK");
+            EXPECT_FALSE(d.boxOpen());
         }
     });
 }
@@ -112,30 +115,13 @@ TEST(Glintor, ClickBesideThePictureShowsNothing) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, frmGlintor&);
-};
+class GlintorEnds : public ::testing::TestWithParam<Ending<frmGlintor>> {};
 
-class GlintorEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(GlintorEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Glintor::program, GetParam()); }
 
-TEST_P(GlintorEnds, WithExitStatusZero) {
-    const int status = runProgram(Glintor::program, [](Driver& d) {
-        auto& form = d.form<frmGlintor>();
-        EXPECT_EQ(d.focused(), "cmdExit");
-        GetParam().act(d, form);
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Glintor, GlintorEnds,
-    ::testing::Values(Ending{"SpaceOnTheFocusedExit", [](Driver& d, frmGlintor&) { d.key(Key::Space); }},
-                      Ending{"AltX", [](Driver& d, frmGlintor&) { d.accessKey('x'); }},
-                      Ending{"ExitClicked", [](Driver& d, frmGlintor& f) { d.click(f.cmdExit); }},
-                      Ending{"CloseBox", [](Driver& d, frmGlintor& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Glintor, GlintorEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&frmGlintor::cmdExit)),
+                         forms::testing::EndingName{});
 
 TEST(Glintor, WindowShowsTheCraneUnscaledInsideItsBorder) {
     runProgram(Glintor::program, [](Driver& d) {

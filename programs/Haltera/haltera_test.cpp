@@ -11,7 +11,7 @@
 namespace {
 
 using forms::testing::Driver;
-using forms::testing::Key;
+using forms::testing::Ending;
 using forms::testing::runProgram;
 using Haltera::Form1;
 
@@ -191,29 +191,12 @@ TEST(Haltera, AccessKeysStartStopAndEnd) {
     EXPECT_EQ(status, 0);
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
+class HalteraEndsWhileResting : public ::testing::TestWithParam<Ending<Form1>> {};
 
-class HalteraEndsWhileResting : public ::testing::TestWithParam<Ending> {};
+TEST_P(HalteraEndsWhileResting, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Haltera::program, GetParam()); }
 
-TEST_P(HalteraEndsWhileResting, WithExitStatusZero) {
-    const int status = runProgram(Haltera::program, [](Driver& d) {
-        auto& form = d.form<Form1>();
-        EXPECT_EQ(d.focused(), "cmdExit");
-        GetParam().act(d, form);
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Haltera, HalteraEndsWhileResting,
-    ::testing::Values(Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }},
-                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Haltera, HalteraEndsWhileResting,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+                         forms::testing::EndingName{});
 
 } // namespace

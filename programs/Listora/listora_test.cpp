@@ -11,6 +11,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using Listora::Form1;
@@ -221,27 +222,12 @@ TEST(Listora, TabRunsExitComboBoxTransfer) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
+class ListoraEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
-class ListoraEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(ListoraEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Listora::program, GetParam()); }
 
-TEST_P(ListoraEnds, WithExitStatusZero) {
-    const int status = runProgram(Listora::program, [](Driver& d) {
-        GetParam().act(d, d.form<Form1>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Listora, ListoraEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }},
-                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Listora, ListoraEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+                         forms::testing::EndingName{});
 
 } // namespace

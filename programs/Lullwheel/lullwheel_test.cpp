@@ -14,8 +14,9 @@
 
 namespace {
 
-using forms::testing::Driver;
 using forms::testing::anyContains;
+using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -24,12 +25,9 @@ using Lullwheel::Form1;
 
 constexpr forms::Color White = 0x00FFFFFF;
 constexpr int NumbersPerCircle = 4;
-constexpr int SequenceLength = 400000;
 
-const std::vector<float>& freshSequence() {
-    static const std::vector<float> numbers = forms::testing::freshRandomNumbers(SequenceLength);
-    return numbers;
-}
+// What the program draws from: it never reseeds.
+forms::testing::FreshRandomSequence fresh;
 
 // On the program's thread, or after it has ended.
 int circlesDrawn() {
@@ -50,26 +48,11 @@ struct Ring {
 double middleOfPixel(double twips) { return std::floor(twips / 15) + 0.5; }
 
 Ring ringAt(int index, float width, float height) {
-    const std::vector<float>& r = freshSequence();
     const std::size_t at = static_cast<std::size_t>(index) * NumbersPerCircle;
     const double half = (height > width ? width : height) / 2.0;
-    const auto part = [&](std::size_t k) { return static_cast<forms::Color>(std::nearbyint(255.0 * r[at + k])); };
+    const auto part = [&](std::size_t k) { return static_cast<forms::Color>(std::nearbyint(255.0 * fresh[at + k])); };
     return Ring{middleOfPixel(std::floor(width / 2.0)), middleOfPixel(std::floor(height / 2.0)),
-                std::floor(half * r[at]) / 15, part(1) | part(2) << 8 | part(3) << 16};
-}
-
-// The buttons paint over the drawing.
-std::vector<PixelArea> buttonAreas(Driver& d, const Form1& form) {
-    return {d.area(form.cmdExit), d.area(form.cmdStartDrawing)};
-}
-
-// Pixels that are not white, outside the buttons.
-int inkPixels(const Snapshot& shot, const std::vector<PixelArea>& buttons) {
-    int ink = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (!anyContains(buttons, x, y) && shot.pixel(x, y) != White) ++ink;
-    return ink;
+                std::floor(half * fresh[at]) / 15, part(1) | part(2) << 8 | part(3) << 16};
 }
 
 // Every pixel outside the buttons is white or lies on one of the rings in that ring's colour, within
@@ -99,17 +82,11 @@ void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const
 // Lets the program draw until the window shows at least some circles.
 void waitForCircles(Driver& d, const Form1& form, const std::vector<PixelArea>& buttons) {
     for (int look = 0; look < 1000; ++look)
-        if (inkPixels(d.render(form), buttons) > 200) return;
+        if (d.render(form).inkOutside(White, buttons) > 200) return;
     ADD_FAILURE() << "no circles appeared";
 }
 
-// Records the fresh sequence before the program under test starts.
-class LullwheelTest : public ::testing::Test {
-protected:
-    void SetUp() override { freshSequence(); }
-};
-
-TEST_F(LullwheelTest, NothingIsDrawnUntilStartDrawingThoughTheLoopRuns) {
+TEST(LullwheelTest, NothingIsDrawnUntilStartDrawingThoughTheLoopRuns) {
     runProgram(Lullwheel::program, [](Driver& d) {
         auto& form = d.form<Form1>();
         EXPECT_EQ(d.get(form.Caption), "The Lullwheel Program");
@@ -118,8 +95,8 @@ TEST_F(LullwheelTest, NothingIsDrawnUntilStartDrawingThoughTheLoopRuns) {
         // The loop is running: the buttons answer.
         d.key(Key::Tab);
         EXPECT_EQ(d.focused(), "cmdStartDrawing");
-        const auto buttons = buttonAreas(d, form);
-        EXPECT_EQ(inkPixels(d.render(form), buttons), 0);
+        const auto buttons = d.controlAreas(form);
+        EXPECT_EQ(d.render(form).inkOutside(White, buttons), 0);
         EXPECT_EQ(d.read([] { return Lullwheel::gDrawingOn; }), 0);
         EXPECT_EQ(d.read(circlesDrawn), 0);
     });
@@ -133,7 +110,7 @@ struct WindowSize {
 
 void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.name; }
 
-class LullwheelSizes : public LullwheelTest, public ::testing::WithParamInterface<WindowSize> {};
+class LullwheelSizes : public ::testing::TestWithParam<WindowSize> {};
 
 // Centred in the interior, with a radius below half the smaller side, in the colours and sizes that
 // the generator gives.
@@ -145,7 +122,7 @@ TEST_P(LullwheelSizes, EveryCircleIsCentredAndStaysInside) {
         const float height = d.get(form.ScaleHeight);
         ASSERT_EQ(width, GetParam().width);
         ASSERT_EQ(height, GetParam().height);
-        const auto buttons = buttonAreas(d, form);
+        const auto buttons = d.controlAreas(form);
         // By its access key, since a narrow window cuts the button off.
         d.accessKey('s');
         waitForCircles(d, form, buttons);
@@ -173,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelSizes,
                                            WindowSize{"Square", 3990, 3990}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LullwheelTest, StopDrawingStopsAndTheCaptionNamesTheNextPress) {
+TEST(LullwheelTest, StopDrawingStopsAndTheCaptionNamesTheNextPress) {
     runProgram(Lullwheel::program, [](Driver& d) {
         auto& form = d.form<Form1>();
-        const auto buttons = buttonAreas(d, form);
+        const auto buttons = d.controlAreas(form);
         d.accessKey('s');
         EXPECT_EQ(d.get(form.cmdStartDrawing.Caption), "&Stop Drawing");
         EXPECT_EQ(d.read([] { return Lullwheel::gDrawingOn; }), -1);
@@ -195,13 +172,13 @@ TEST_F(LullwheelTest, StopDrawingStopsAndTheCaptionNamesTheNextPress) {
 
 // The generator's next number when the window was unloaded; Form1 has no Unload handler, so the
 // test's stands in and cancels nothing.
-TEST_F(LullwheelTest, ClosingTheWindowWhileDrawingEndsWithoutAnotherCircle) {
+TEST(LullwheelTest, ClosingTheWindowWhileDrawingEndsWithoutAnotherCircle) {
     int circlesAtUnload = -1;
     const int status = runProgram(Lullwheel::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
         d.call([&] { form.Unload = [&](std::int16_t&) { circlesAtUnload = circlesDrawn(); }; });
         d.click(form.cmdStartDrawing);
-        waitForCircles(d, form, buttonAreas(d, form));
+        waitForCircles(d, form, d.controlAreas(form));
         d.closeBox(form);
         EXPECT_TRUE(d.waitForEnd());
     });
@@ -211,15 +188,10 @@ TEST_F(LullwheelTest, ClosingTheWindowWhileDrawingEndsWithoutAnotherCircle) {
     EXPECT_EQ(circlesDrawn(), circlesAtUnload) << "a circle was drawn after the window closed";
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
+class LullwheelEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
-class LullwheelEnds : public LullwheelTest, public ::testing::WithParamInterface<Ending> {};
-
-// Exit ends at once, inside the event pump, while drawing or not: the driver never finds the
-// program idle again.
+// Every ending ends the program inside the event pump, while drawing or not: the driver never
+// finds the program idle again.
 TEST_P(LullwheelEnds, AtOnceWithExitStatusZero) {
     for (const bool drawing : {false, true}) {
         SCOPED_TRACE(drawing ? "while drawing" : "while resting");
@@ -237,11 +209,8 @@ TEST_P(LullwheelEnds, AtOnceWithExitStatusZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lullwheel, LullwheelEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+                         forms::testing::EndingName{});
 
 } // namespace

@@ -130,9 +130,10 @@ private:
 
 // The free end's places, pass by pass, for counts that take the sequence from its start.
 std::vector<Point> expectedEnds(int counts, float width, float height) {
-    const std::vector<float> numbers = forms::testing::freshRandomNumbers(static_cast<std::size_t>(2 * Count * counts));
+    forms::testing::FreshRandomSequence numbers;
     std::vector<Point> ends;
-    for (std::size_t i = 0; i < numbers.size(); i += 2) ends.push_back({width * numbers[i], height * numbers[i + 1]});
+    for (std::size_t i = 0; i < static_cast<std::size_t>(2 * Count * counts); i += 2)
+        ends.push_back({width * numbers[i], height * numbers[i + 1]});
     return ends;
 }
 

@@ -15,6 +15,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using Trivane::frmFront;
@@ -239,35 +240,20 @@ INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneClosing, ::testing::Combine(::testing::
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, frmFront&);
-};
+class TrivaneEnds : public ::testing::TestWithParam<Ending<frmFront>> {};
 
-class TrivaneEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(TrivaneEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Trivane::program, GetParam()); }
 
-TEST_P(TrivaneEnds, WithExitStatusZero) {
-    const int status = runProgram(Trivane::program, [](Driver& d) {
-        GetParam().act(d, d.form<frmFront>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
+const Ending<frmFront> ExitAfterBothWindows{"ExitAfterBothWindows", [](Driver& d, frmFront&) {
+    for (const Further* window : {&His, &Her}) {
+        open(d, *window);
+        d.click(window->closeButton(d));
+    }
+    d.accessKey('x');
+}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Trivane, TrivaneEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, frmFront& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, frmFront&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, frmFront&) { d.key(Key::Space); }},
-                      Ending{"CloseBox", [](Driver& d, frmFront& f) { d.closeBox(f); }},
-                      Ending{"ExitAfterBothWindows",
-                             [](Driver& d, frmFront&) {
-                                 for (const Further* window : {&His, &Her}) {
-                                     open(d, *window);
-                                     d.click(window->closeButton(d));
-                                 }
-                                 d.accessKey('x');
-                             }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&frmFront::cmdExit, {ExitAfterBothWindows})),
+                         forms::testing::EndingName{});
 
 } // namespace

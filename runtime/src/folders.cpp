@@ -1,6 +1,7 @@
 // Where the program stands on disk.
 
 #include "convert.h"
+#include "runtime.h"
 
 #include <forms/program.h>
 
@@ -11,9 +12,16 @@ namespace forms {
 
 using namespace detail;
 
+namespace {
+QString folderElsewhere;
+} // namespace
+
+void detail::setProgramFolder(const std::string& folder) { folderElsewhere = toQString(folder); }
+
 Variant programFolder() {
     // Native separators; Qt's path has no separator at its end except at the root.
-    return Variant(fromQString(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+    const QString folder = folderElsewhere.isEmpty() ? QCoreApplication::applicationDirPath() : QDir::cleanPath(folderElsewhere);
+    return Variant(fromQString(QDir::toNativeSeparators(folder)));
 }
 
 Variant pathSeparator() { return Variant(fromQString(QString(QDir::separator()))); }

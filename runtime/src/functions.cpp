@@ -24,19 +24,6 @@ int wholeWithin(const Variant& x, int low, int high) {
 // Bytes 10xxxxxx continue a UTF-8 code point; every other byte starts one.
 bool continuesCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-// A 64-bit linear congruential generator (Knuth's constants): small, full period, and its high
-// bits, the ones taken, are its best.
-constexpr std::uint64_t fixedSeed = 0x853C49E6748FEA9BULL;
-std::uint64_t randomState = fixedSeed;
-std::uint64_t reseedCount = 0;
-std::uint64_t numbersTaken = 0;
-
-std::uint64_t advance() {
-    ++numbersTaken;
-    randomState = randomState * 6364136223846793005ULL + 1442695040888963407ULL;
-    return randomState;
-}
-
 // splitmix64's finaliser: spreads clock readings that differ in a few low bits over the whole state.
 std::uint64_t mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -44,16 +31,35 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
+std::uint64_t reseedCount = 0;
+
 }  // namespace
 
 namespace detail {
 
-void restartRandom() {
-    randomState = fixedSeed;
-    numbersTaken = 0;
+// A 64-bit linear congruential generator (Knuth's constants): small, full period, and its high
+// bits, the ones taken, are its best. 24 of them fill a float's mantissa, so the quotient is exact
+// and stays below 1.
+float RandomGenerator::next() {
+    ++taken_;
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<float>(state_ >> 40) / 16777216.0f;
 }
 
-std::uint64_t randomNumbersTaken() { return numbersTaken; }
+void RandomGenerator::restart() {
+    state_ = fixedSeed;
+    taken_ = 0;
+}
+
+void RandomGenerator::reseed(std::uint64_t seed) {
+    state_ = mix(seed);
+    taken_ = 0;
+}
+
+RandomGenerator& programRandom() {
+    static RandomGenerator generator;
+    return generator;
+}
 
 }  // namespace detail
 
@@ -119,10 +125,7 @@ Variant rgbColor(const Variant& r, const Variant& g, const Variant& b) {
     return Variant::longValue(wholeWithin(r, 0, 255) | wholeWithin(g, 0, 255) << 8 | wholeWithin(b, 0, 255) << 16);
 }
 
-Variant nextRandom() {
-    // 24 bits fill a float's mantissa, so the quotient is exact and stays below 1.
-    return Variant::single(static_cast<float>(advance() >> 40) / 16777216.0f);
-}
+Variant nextRandom() { return Variant::single(detail::programRandom().next()); }
 
 CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Variant& step)
     : counter_(detail::numericOperand(first)), last_(detail::numericOperand(last)),
@@ -135,8 +138,7 @@ CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Varian
 void reseedRandom() {
     const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     ++reseedCount;  // tells apart two reseeds within one tick of the clock
-    randomState = mix(ticks + reseedCount * 0x9E3779B97F4A7C15ULL);
-    numbersTaken = 0;
+    detail::programRandom().reseed(ticks + reseedCount * 0x9E3779B97F4A7C15ULL);
 }
 
 }  // namespace forms

@@ -193,7 +193,7 @@ int run(const Program& program, int argc, char** argv) {
 
     state = RunState{};
     state.program = &program;
-    restartRandom();
+    programRandom().restart();
     restartSound();
 
     dispatch([&program] {

@@ -6,6 +6,7 @@
 
 #include <forms/form.h>
 #include <forms/menu.h>
+#include <forms/seam.h>
 
 #include <QAction>
 #include <QMenu>
@@ -76,6 +77,8 @@ Menu::Menu(Menu& parent, const Layout& layout) : Menu(parent.form(), layout.Name
         Click.raise();
     });
 }
+
+QAction& seam::actionOf(const Menu& item) { return *stateOf<MenuState>(item).action; }
 
 Menu::Menu(Form& form, const std::string& name, std::unique_ptr<State> state)
     : Component(form, name, std::move(state)), Caption(captionOf(stateOf(*this))),

@@ -58,4 +58,8 @@ QWidget* boxOwner();
 // Runs a dialog modally as a nested loop, and gives the focus back to its owner afterwards.
 int runDialog(class QDialog& dialog);
 
+// Puts the program folder elsewhere (a test's own folder); an empty folder puts it back beside
+// the program file.
+void setProgramFolder(const std::string& folder);
+
 } // namespace forms::detail

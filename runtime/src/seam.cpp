@@ -29,6 +29,11 @@ std::vector<const Control*> controlsOf(const Form& form) {
     return controls;
 }
 
+std::vector<const Component*> componentsOf(const Form& form) {
+    const std::vector<Component*>& components = detail::Access::state(form).components;
+    return {components.begin(), components.end()};
+}
+
 void tick(const TimerControl& timer) { detail::stateOf<detail::TimerState>(timer).tick(); }
 
 bool ticking(const TimerControl& timer) { return detail::stateOf<detail::TimerState>(timer).timer.isActive(); }
@@ -37,9 +42,28 @@ void endProgram(int status) { detail::beginEnding(status); }
 
 void reportErrorsWithoutBox() { detail::reportErrorsWithoutBox(); }
 
-void restartRandom() { detail::restartRandom(); }
+bool endsAtOnce(const std::exception_ptr& exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const detail::EndRequest&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
-std::uint64_t randomNumbersTaken() { return detail::randomNumbersTaken(); }
+void restartRandom() { detail::programRandom().restart(); }
+
+std::uint64_t randomNumbersTaken() { return detail::programRandom().taken(); }
+
+std::vector<float> freshRandomNumbers(std::size_t count) {
+    detail::RandomGenerator generator;
+    std::vector<float> numbers(count);
+    for (float& number : numbers) number = generator.next();
+    return numbers;
+}
+
+void setProgramFolder(const std::string& folder) { detail::setProgramFolder(folder); }
 
 std::uint64_t beepsAsked() { return detail::beepsAsked(); }
 

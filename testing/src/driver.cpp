@@ -2,6 +2,9 @@
 
 #include <forms/testing.h>
 
+#include "session.h"
+#include "snapshot_data.h"
+
 #include <forms/seam.h>
 
 #include <gtest/gtest.h>
@@ -9,111 +12,126 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <map>
-#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace forms::testing {
 
-namespace detail {
-
-struct SnapshotData {
-    QImage image;
-};
-
-// What the script and the program's thread share. Work posted to the program's thread goes to the
-// session's context object, so whatever is still pending when the run is over goes with it.
-struct Session {
-    std::unique_ptr<QObject> context = std::make_unique<QObject>();
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool ended = false;
-    int status = 0;
-    // Boxes the test has taken in hand, by id.
-    std::map<int, QPointer<QDialog>> boxes;
-    int nextBoxId = 1;
-    bool buttonHeld = false;
-};
-
-} // namespace detail
-
 namespace {
 
 using namespace std::chrono_literals;
-using Session = detail::Session;
+using detail::patience;
+using detail::ScriptAbort;
+using detail::Session;
+using seam::clientOf;
+using seam::widgetOf;
+using seam::windowOf;
 
-// Generous, since the suite also runs under the sanitizers; a hung program fails, it does not wait forever.
-std::chrono::seconds patience() {
-    const char* value = std::getenv("FORMS_TEST_PATIENCE");
-    return std::chrono::seconds(value ? std::atoi(value) : 30);
+// The form, control or timer while its form is loaded. A test that holds on to one past its
+// form's unload fails here, before anything reaches into the memory the form had.
+const Form& loaded(const Form* form) {
+    for (Form* candidate : seam::loadedForms())
+        if (candidate == form) return *candidate;
+    throw std::runtime_error("The test acted on a form that is no longer loaded");
 }
 
-// Abandons the script after a failure that leaves nothing sensible to do.
-struct ScriptAbort {};
-
-void post(const std::shared_ptr<Session>& session, std::function<void()> work) {
-    QMetaObject::invokeMethod(session->context.get(), std::move(work), Qt::QueuedConnection);
+template <class C> const C& loaded(const C* component) {
+    for (Form* form : seam::loadedForms())
+        for (const Component* candidate : seam::componentsOf(*form))
+            if (auto* live = dynamic_cast<const C*>(candidate); live && live == component) return *live;
+    throw std::runtime_error("The test acted on a control of a form that is no longer loaded");
 }
+
+// --- Mouse ---------------------------------------------------------------------------------------
 
 QPoint pixelPoint(float x, float y) { return QPoint(seam::toPixels(x), seam::toPixels(y)); }
 
 // A point of a widget in the coordinates of its window, and that window.
-std::pair<QWindow*, QPoint> windowPoint(QWidget& widget, QPoint local) {
+struct WindowPoint {
+    QWindow* window;
+    QPoint point;
+};
+
+WindowPoint windowPoint(QWidget& widget, QPoint local) {
     QWidget* top = widget.window();
     return {top->windowHandle(), widget.mapTo(top, local)};
 }
 
-QDialog* openBox() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal)) return static_cast<QDialog*>(modal);
-    return nullptr;
-}
-
-// Buttons Qt is still animating: an access key in a message or input box clicks a moment later.
-bool buttonsAnimating(bool mouseHeld) {
-    if (mouseHeld) return false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
-            if (button->isDown()) return true;
-    return false;
-}
-
-// Idle means: what was posted before has run, twice over, and no button is still animating.
-void probe(Session* session, std::shared_ptr<bool> settled, int round) {
-    const bool busy = buttonsAnimating(session->buttonHeld);
-    if (busy || round < 2) {
-        QTimer::singleShot(busy ? 10 : 0, session->context.get(),
-                           [session, settled, round] { probe(session, settled, round + 1); });
-        return;
+Qt::MouseButton qtButton(Button button) {
+    switch (button) {
+    case Button::Right: return Qt::RightButton;
+    case Button::Middle: return Qt::MiddleButton;
+    case Button::Left: break;
     }
-    std::lock_guard lock(session->mutex);
-    *settled = true;
-    session->changed.notify_all();
+    return Qt::LeftButton;
 }
 
-std::string withoutMnemonic(QString text) {
-    text.remove(QRegularExpression("&(?!&)"));
-    text.replace("&&", "&");
-    return text.toStdString();
+Qt::KeyboardModifiers qtModifiers(Modifiers modifiers) {
+    const int held = static_cast<int>(modifiers);
+    Qt::KeyboardModifiers qt;
+    if (held & static_cast<int>(Modifiers::Shift)) qt |= Qt::ShiftModifier;
+    if (held & static_cast<int>(Modifiers::Ctrl)) qt |= Qt::ControlModifier;
+    if (held & static_cast<int>(Modifiers::Alt)) qt |= Qt::AltModifier;
+    return qt;
 }
+
+// Mouse events as the window system delivers them: at once, or queued until the program next takes
+// events. While a button is held they go to the window it went down in, as the window system's
+// grab does; a press that should not make a double-click with the one before comes later than the
+// double-click interval.
+enum class Delivery { AtOnce, Queued };
+
+void mouseEvent(Session& session, WindowPoint at, QEvent::Type type, Qt::MouseButton button,
+                Qt::KeyboardModifiers modifiers, bool pairsWithLastPress = false, Delivery delivery = Delivery::AtOnce) {
+    detail::MouseState& mouse = session.mouse;
+    // The window the buttons went down in is gone, and the window system forgets them with it.
+    if (!mouse.window) mouse.held = Qt::NoButton;
+    if (mouse.held != Qt::NoButton && mouse.window != at.window) {
+        at.point = mouse.window->mapFromGlobal(at.window->mapToGlobal(at.point));
+        at.window = mouse.window;
+    }
+    if (!at.window) return;
+    if (type == QEvent::MouseButtonPress) {
+        mouse.time += pairsWithLastPress ? 1 : QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+        if (mouse.held == Qt::NoButton) mouse.window = at.window;
+        mouse.held |= button;
+    } else {
+        mouse.time += 1;
+        if (type == QEvent::MouseButtonRelease) mouse.held &= ~button;
+    }
+    const QPointF global = at.window->mapToGlobal(QPointF(at.point));
+    if (delivery == Delivery::Queued)
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            at.window, mouse.time, QPointF(at.point), global, mouse.held, button, type, modifiers);
+    else
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            at.window, mouse.time, QPointF(at.point), global, mouse.held, button, type, modifiers);
+}
+
+void clickAt(Session& session, WindowPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+             bool pairsWithLastPress = false, Delivery delivery = Delivery::AtOnce) {
+    mouseEvent(session, at, QEvent::MouseButtonPress, button, modifiers, pairsWithLastPress, delivery);
+    mouseEvent(session, at, QEvent::MouseButtonRelease, button, modifiers, false, delivery);
+}
+
+// --- Keyboard ------------------------------------------------------------------------------------
 
 QWindow* focusTarget() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal->windowHandle();
@@ -121,6 +139,11 @@ QWindow* focusTarget() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible()) return top->windowHandle();
     return nullptr;
+}
+
+// Key events go to the focus window; a user would have it active first.
+void activate(QWindow* window) {
+    if (window && QGuiApplication::focusWindow() != window) window->requestActivate();
 }
 
 Qt::Key qtKey(Key key) {
@@ -144,7 +167,6 @@ Qt::Key qtKey(Key key) {
     return Qt::Key_unknown;
 }
 
-// Typed one key at a time, each with its character, as a keyboard sends them.
 // A key click as the window system delivers it, modifier keys included. QTest's own click processes
 // events after every key, which lets the script read on while only part of a text is in.
 void keyClick(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, QString text = {}) {
@@ -167,21 +189,47 @@ void keyClick(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}
     }
 }
 
+// Typed one key at a time, each with its character, as a keyboard sends them.
 void typeInto(QWindow* window, const std::string& text) {
-    for (char c : text) keyClick(window, QTest::asciiToKey(c), {}, QString(QChar::fromLatin1(c)));
+    const QPointer<QWindow> alive(window);
+    for (char c : text)
+        if (alive) keyClick(window, QTest::asciiToKey(c), {}, QString(QChar::fromLatin1(c)));
 }
 
-Qt::MouseButton qtButton(Button button) {
-    switch (button) {
-    case Button::Right: return Qt::RightButton;
-    case Button::Middle: return Qt::MiddleButton;
-    default: return Qt::LeftButton;
+// --- Boxes ---------------------------------------------------------------------------------------
+
+QDialog* openBox() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal)) return static_cast<QDialog*>(modal);
+    return nullptr;
+}
+
+// Buttons Qt is still animating: an access key in a message or input box clicks a moment later.
+// A button held down by the test's own mouse is not animating.
+bool buttonsAnimating(const Session& session) {
+    if (session.mouse.held != Qt::NoButton) return false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+            if (button->isDown()) return true;
+    return false;
+}
+
+// Idle means: what was posted before has run, twice over, and no button is still animating.
+void probe(Session* session, std::shared_ptr<bool> idle, int round) {
+    const bool busy = buttonsAnimating(*session);
+    if (busy || round < 2) {
+        QTimer::singleShot(busy ? 10 : 0, session->context.get(), [session, idle, round] { probe(session, idle, round + 1); });
+        return;
     }
+    std::lock_guard lock(session->mutex);
+    *idle = true;
+    session->changed.notify_all();
 }
 
-// Key events go to the focus window; a user would have it active first.
-void activate(QWindow* window) {
-    if (window && QGuiApplication::focusWindow() != window) window->requestActivate();
+std::string withoutMnemonic(QString text) {
+    text.remove(QRegularExpression("&(?!&)"));
+    text.replace("&&", "&");
+    return text.toStdString();
 }
 
 BoxIcon boxIconOf(const QMessageBox& box) {
@@ -220,31 +268,40 @@ void describe(QDialog& dialog, Box& box) {
     for (QAbstractButton* button : buttonsLeftToRight(dialog)) box.buttons.push_back(withoutMnemonic(button->text()));
 }
 
-Form* findLoaded(std::type_index type) { return seam::findForm(type); }
+// Closes the box that is open, if any, and tells what it said.
+std::string closeOpenBox() {
+    QDialog* box = openBox();
+    if (!box) return {};
+    Box described;
+    describe(*box, described);
+    box->done(0);
+    return "\"" + described.title + "\": " + described.text;
+}
 
-Snapshot snapshotOf(QWidget& widget) {
+QDialog* claimedBox(Session& session, int id) {
+    auto found = session.boxes.find(id);
+    if (found == session.boxes.end() || !found->second) throw std::runtime_error("The box the test holds has closed");
+    return found->second.data();
+}
+
+Snapshot snapshotOf(const QImage& image) {
     auto data = std::make_shared<detail::SnapshotData>();
-    data->image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    data->image = image.convertToFormat(QImage::Format_RGB32);
     return Snapshot(std::move(data));
 }
 
 Snapshot screenOf(const Form& form) {
-    QWidget& window = seam::windowOf(form);
-    const QWidget& client = seam::clientOf(form);
-    auto data = std::make_shared<detail::SnapshotData>();
-    data->image = window.screen()
-                      ->grabWindow(window.winId(), client.x(), client.y(), client.width(), client.height())
-                      .toImage()
-                      .convertToFormat(QImage::Format_RGB32);
-    return Snapshot(std::move(data));
+    QWidget& window = windowOf(form);
+    const QWidget& client = clientOf(form);
+    return snapshotOf(window.screen()->grabWindow(window.winId(), client.x(), client.y(), client.width(), client.height()).toImage());
 }
 
 // Sees each paint of a form's client area as it begins, while the screen still shows the last one.
 class RepaintWatcher : public QObject {
 public:
     RepaintWatcher(const Form& form, std::function<void(const Snapshot&)> watch)
-        : QObject(&seam::clientOf(form)), form_(form), watch_(std::move(watch)) {
-        seam::clientOf(form).installEventFilter(this);
+        : QObject(&clientOf(form)), form_(form), watch_(std::move(watch)) {
+        clientOf(form).installEventFilter(this);
     }
 
 protected:
@@ -258,63 +315,91 @@ private:
     std::function<void(const Snapshot&)> watch_;
 };
 
+// The run in progress, for input queued from the program's own thread.
+Session* running = nullptr;
+
+QPoint thumbMiddle(QScrollBar& scroll) {
+    QStyleOptionSlider option;
+    option.initFrom(&scroll);
+    option.orientation = scroll.orientation();
+    option.minimum = scroll.minimum();
+    option.maximum = scroll.maximum();
+    option.sliderPosition = scroll.sliderPosition();
+    option.sliderValue = scroll.value();
+    option.singleStep = scroll.singleStep();
+    option.pageStep = scroll.pageStep();
+    option.upsideDown = scroll.invertedAppearance();
+    return scroll.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &scroll).center();
+}
+
+QMenu& openMenu() {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return *menu;
+    throw std::runtime_error("No menu is open");
+}
+
 } // namespace
+
+// Where the mouse goes: a point on a form's client area, or on a control (its middle when no
+// point is given).
+struct Driver::Aim {
+    const Form* form = nullptr;
+    const Control* control = nullptr;
+    bool middle = false;
+    float x = 0;
+    float y = 0;
+
+    WindowPoint resolve() const {
+        if (control) {
+            QWidget& widget = widgetOf(loaded(control));
+            return windowPoint(widget, middle ? widget.rect().center() : pixelPoint(x, y));
+        }
+        return windowPoint(clientOf(loaded(form)), pixelPoint(x, y));
+    }
+};
 
 Driver::Driver(std::shared_ptr<detail::Session> session) : session_(std::move(session)) {}
 
-bool Driver::ended() {
-    std::lock_guard lock(session_->mutex);
-    return session_->ended;
-}
+bool Driver::ended() { return session_->hasEnded(); }
 
 bool Driver::waitForEnd() {
     std::unique_lock lock(session_->mutex);
     return session_->changed.wait_for(lock, patience(), [this] { return session_->ended; });
 }
 
-int Driver::exitStatus() {
-    if (!waitForEnd()) ADD_FAILURE() << "The program has not ended, so it has no exit status";
-    std::lock_guard lock(session_->mutex);
-    return session_->status;
-}
-
 void Driver::call(const std::function<void()>& f) {
-    auto done = std::make_shared<bool>(false);
-    post(session_, [this, f, done] {
-        f();
-        std::lock_guard lock(session_->mutex);
-        *done = true;
-        session_->changed.notify_all();
-    });
-    std::unique_lock lock(session_->mutex);
-    if (!session_->changed.wait_for(lock, patience(), [&] { return *done || session_->ended; })) {
-        ADD_FAILURE() << "The program did not answer within " << patience().count() << " s";
-        throw ScriptAbort{};
-    }
-    if (!*done) {
+    if (!session_->await(session_->post(f))) {
         ADD_FAILURE() << "The program ended before the test could look at it";
         throw ScriptAbort{};
     }
 }
 
-void Driver::settle() {
-    auto settled = std::make_shared<bool>(false);
+void Driver::waitUntilIdle() {
+    auto idle = std::make_shared<bool>(false);
     Session* session = session_.get();
-    post(session_, [session, settled] { probe(session, settled, 0); });
+    session_->post([session, idle] { probe(session, idle, 0); });
     std::unique_lock lock(session_->mutex);
-    if (!session_->changed.wait_for(lock, patience(), [&] { return *settled || session_->ended; })) {
+    if (!session_->changed.wait_for(lock, patience(), [&] { return *idle || session_->ended; })) {
+        lock.unlock();
         ADD_FAILURE() << "The program did not become idle within " << patience().count() << " s";
         throw ScriptAbort{};
     }
 }
 
-void Driver::act(const std::function<void()>& f) {
+void Driver::act(std::function<void()> input) {
     if (ended()) {
         ADD_FAILURE() << "The program has ended; there is nothing left to act on";
         throw ScriptAbort{};
     }
-    post(session_, f);
-    settle();
+    const auto job = session_->post(std::move(input));
+    waitUntilIdle();
+    session_->detach(job);
+}
+
+void Driver::keyboard(std::function<void()> input) {
+    checkNoUnexpectedBox();
+    call([] { activate(focusTarget()); });
+    waitUntilIdle();
+    act(std::move(input));
 }
 
 void Driver::checkNoUnexpectedBox() {
@@ -324,66 +409,58 @@ void Driver::checkNoUnexpectedBox() {
         if (!box) return;
         for (const auto& [id, claimed] : session_->boxes)
             if (claimed == box) return;
-        Box described;
-        describe(*box, described);
-        unexpected = "\"" + described.title + "\": " + described.text;
-        box->done(0);
+        unexpected = closeOpenBox();
     });
     if (!unexpected.empty()) {
         ADD_FAILURE() << "The program opened a box the test did not expect: " << unexpected;
-        settle();
+        waitUntilIdle();
     }
+}
+
+void Driver::closeLeftoverBox() {
+    std::string leftover;
+    call([&] { leftover = closeOpenBox(); });
+    if (!leftover.empty()) ADD_FAILURE() << "The test ended with a box still open: " << leftover;
 }
 
 PixelArea Driver::area(const Control& control) {
     return read([&control] {
-        QWidget& widget = seam::widgetOf(control);
-        const QPoint at = widget.mapTo(&seam::clientOf(control.form()), QPoint(0, 0));
+        QWidget& widget = widgetOf(loaded(&control));
+        const QPoint at = widget.mapTo(&clientOf(control.form()), QPoint(0, 0));
         return PixelArea{at.x(), at.y(), widget.width(), widget.height()};
     });
 }
 
-std::uint64_t randomNumbersTaken() { return seam::randomNumbersTaken(); }
-
-std::uint64_t beepCount() { return seam::beepsAsked(); }
-
-std::vector<float> freshRandomNumbers(std::size_t count) {
-    seam::restartRandom();
-    std::vector<float> numbers(count);
-    for (float& number : numbers) number = nextRandom().singleNumber();
-    seam::restartRandom();
-    return numbers;
+std::vector<PixelArea> Driver::controlAreas(const Form& form) {
+    return read([&form] {
+        std::vector<PixelArea> areas;
+        QWidget& client = clientOf(loaded(&form));
+        for (const Control* control : seam::controlsOf(form)) {
+            QWidget& widget = widgetOf(*control);
+            if (!widget.isVisible()) continue;
+            const QPoint at = widget.mapTo(&client, QPoint(0, 0));
+            areas.push_back(PixelArea{at.x(), at.y(), widget.width(), widget.height()});
+        }
+        return areas;
+    });
 }
 
 bool Driver::waitUntil(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + patience();
     while (!read(condition)) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        settle();
+        waitUntilIdle();
         std::this_thread::sleep_for(2ms);
     }
     return true;
 }
 
 bool Driver::isLoaded(std::type_index type) {
-    return read([type] { return findLoaded(type) != nullptr; });
-}
-
-void Driver::closeLeftoverBox() {
-    std::string leftover;
-    call([&] {
-        if (QDialog* box = openBox()) {
-            Box described;
-            describe(*box, described);
-            leftover = "\"" + described.title + "\": " + described.text;
-            box->done(0);
-        }
-    });
-    if (!leftover.empty()) ADD_FAILURE() << "The test ended with a box still open: " << leftover;
+    return read([type] { return seam::findForm(type) != nullptr; });
 }
 
 Form& Driver::loadedOrFail(std::type_index type) {
-    Form* found = read([type] { return findLoaded(type); });
+    Form* found = read([type] { return seam::findForm(type); });
     if (!found) {
         ADD_FAILURE() << "The form " << type.name() << " is not loaded";
         throw ScriptAbort{};
@@ -391,135 +468,91 @@ Form& Driver::loadedOrFail(std::type_index type) {
     return *found;
 }
 
-void Driver::click(const Control& control, Button button) {
+void Driver::mouse(const Aim& aim, Gesture gesture, Button button, Modifiers modifiers) {
     checkNoUnexpectedBox();
-    act([&control, button] {
-        QWidget& widget = seam::widgetOf(control);
-        auto [window, point] = windowPoint(widget, widget.rect().center());
-        QTest::mouseClick(window, qtButton(button), {}, point);
+    Session* session = session_.get();
+    act([session, aim, gesture, button = qtButton(button), modifiers = qtModifiers(modifiers)] {
+        const WindowPoint at = aim.resolve();
+        switch (gesture) {
+        case Gesture::Click: clickAt(*session, at, button, modifiers); break;
+        case Gesture::DoubleClick:
+            clickAt(*session, at, button, modifiers);
+            clickAt(*session, at, button, modifiers, true);
+            break;
+        case Gesture::Press: mouseEvent(*session, at, QEvent::MouseButtonPress, button, modifiers); break;
+        case Gesture::Move: mouseEvent(*session, at, QEvent::MouseMove, Qt::NoButton, modifiers); break;
+        case Gesture::Release: mouseEvent(*session, at, QEvent::MouseButtonRelease, button, modifiers); break;
+        }
     });
 }
 
-void Driver::click(const Control& control, float x, float y, Button button) {
-    checkNoUnexpectedBox();
-    act([&control, x, y, button] {
-        auto [window, point] = windowPoint(seam::widgetOf(control), pixelPoint(x, y));
-        QTest::mouseClick(window, qtButton(button), {}, point);
-    });
+void Driver::click(const Control& control, Button button, Modifiers modifiers) {
+    mouse({.control = &control, .middle = true}, Gesture::Click, button, modifiers);
 }
 
-void Driver::click(const Form& form, float x, float y, Button button) {
-    checkNoUnexpectedBox();
-    act([&form, x, y, button] {
-        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
-        QTest::mouseClick(window, qtButton(button), {}, point);
-    });
+void Driver::click(const Control& control, float x, float y, Button button, Modifiers modifiers) {
+    mouse({.control = &control, .x = x, .y = y}, Gesture::Click, button, modifiers);
 }
 
-void Driver::doubleClick(const Control& control) {
-    checkNoUnexpectedBox();
-    act([&control] {
-        QWidget& widget = seam::widgetOf(control);
-        auto [window, point] = windowPoint(widget, widget.rect().center());
-        QTest::mouseDClick(window, Qt::LeftButton, {}, point);
-    });
+void Driver::click(const Form& form, float x, float y, Button button, Modifiers modifiers) {
+    mouse({.form = &form, .x = x, .y = y}, Gesture::Click, button, modifiers);
 }
 
-void Driver::doubleClick(const Form& form, float x, float y) {
-    checkNoUnexpectedBox();
-    act([&form, x, y] {
-        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
-        QTest::mouseDClick(window, Qt::LeftButton, {}, point);
-    });
+void Driver::doubleClick(const Control& control, Button button, Modifiers modifiers) {
+    mouse({.control = &control, .middle = true}, Gesture::DoubleClick, button, modifiers);
 }
 
-void Driver::press(const Form& form, float x, float y, Button button) {
-    checkNoUnexpectedBox();
-    session_->buttonHeld = true;
-    act([&form, x, y, button] {
-        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
-        QTest::mousePress(window, qtButton(button), {}, point);
-    });
+void Driver::doubleClick(const Form& form, float x, float y, Button button, Modifiers modifiers) {
+    mouse({.form = &form, .x = x, .y = y}, Gesture::DoubleClick, button, modifiers);
 }
 
-void Driver::moveTo(const Form& form, float x, float y) {
-    checkNoUnexpectedBox();
-    act([&form, x, y] {
-        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
-        QTest::mouseMove(window, point);
-    });
+void Driver::press(const Form& form, float x, float y, Button button, Modifiers modifiers) {
+    mouse({.form = &form, .x = x, .y = y}, Gesture::Press, button, modifiers);
 }
 
-void Driver::release(const Form& form, float x, float y, Button button) {
-    checkNoUnexpectedBox();
-    act([&form, x, y, button] {
-        auto [window, point] = windowPoint(seam::clientOf(form), pixelPoint(x, y));
-        QTest::mouseRelease(window, qtButton(button), {}, point);
-    });
-    session_->buttonHeld = false;
+void Driver::moveTo(const Form& form, float x, float y, Modifiers modifiers) {
+    mouse({.form = &form, .x = x, .y = y}, Gesture::Move, Button::Left, modifiers);
 }
 
-void Driver::dragThumb(const ScrollBar& bar, int dx, int dy, std::function<void()> whileHeld) {
+void Driver::release(const Form& form, float x, float y, Button button, Modifiers modifiers) {
+    mouse({.form = &form, .x = x, .y = y}, Gesture::Release, button, modifiers);
+}
+
+void Driver::dragThumb(const ScrollBar& bar, int dx, int dy, const std::function<void()>& whileHeld) {
     checkNoUnexpectedBox();
-    QPoint start;
-    call([&] {
-        auto& scroll = static_cast<QScrollBar&>(seam::widgetOf(bar));
-        QStyleOptionSlider option;
-        option.initFrom(&scroll);
-        option.orientation = scroll.orientation();
-        option.minimum = scroll.minimum();
-        option.maximum = scroll.maximum();
-        option.sliderPosition = scroll.sliderPosition();
-        option.sliderValue = scroll.value();
-        option.singleStep = scroll.singleStep();
-        option.pageStep = scroll.pageStep();
-        option.upsideDown = scroll.invertedAppearance();
-        start = scroll.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &scroll).center();
-    });
-    session_->buttonHeld = true;
-    act([&bar, start] {
-        auto [window, point] = windowPoint(seam::widgetOf(bar), start);
-        QTest::mousePress(window, Qt::LeftButton, {}, point);
-    });
+    // Where the thumb was taken, in the bar's own pixels: the moves and the release go from there.
+    auto taken = std::make_shared<QPoint>();
+    // Each step finds the bar anew, since a handler of the drag may unload its form.
+    auto step = [session = session_.get(), target = &bar, taken](QEvent::Type type, QPoint offset) {
+        return [=] {
+            auto& scroll = static_cast<QScrollBar&>(widgetOf(loaded(target)));
+            if (type == QEvent::MouseButtonPress) *taken = thumbMiddle(scroll);
+            mouseEvent(*session, windowPoint(scroll, *taken + offset), type,
+                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, {});
+        };
+    };
+    act(step(QEvent::MouseButtonPress, {}));
     const int steps = std::max({1, std::abs(dx), std::abs(dy)});
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint at = start + QPoint(dx * i / steps, dy * i / steps);
-        act([&bar, at] {
-            auto [window, point] = windowPoint(seam::widgetOf(bar), at);
-            QTest::mouseMove(window, point);
-        });
-    }
+    for (int i = 1; i <= steps; ++i) act(step(QEvent::MouseMove, QPoint(dx * i / steps, dy * i / steps)));
     if (whileHeld) whileHeld();
-    act([&bar, start, dx, dy] {
-        auto [window, point] = windowPoint(seam::widgetOf(bar), start + QPoint(dx, dy));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, point);
-    });
-    session_->buttonHeld = false;
+    act(step(QEvent::MouseButtonRelease, QPoint(dx, dy)));
 }
 
 void Driver::key(Key key) {
-    checkNoUnexpectedBox();
-    call([] { activate(focusTarget()); });
-    settle();
-    act([key] {
+    keyboard([key] {
         if (QWindow* window = focusTarget()) keyClick(window, qtKey(key));
     });
 }
 
 void Driver::accessKey(char letter) {
-    checkNoUnexpectedBox();
-    call([] { activate(focusTarget()); });
-    settle();
-    act([letter] {
-        if (QWindow* window = focusTarget()) keyClick(window, QTest::asciiToKey(letter), Qt::AltModifier, QString(QChar::fromLatin1(letter)));
+    keyboard([letter] {
+        if (QWindow* window = focusTarget())
+            keyClick(window, QTest::asciiToKey(letter), Qt::AltModifier, QString(QChar::fromLatin1(letter)));
     });
 }
 
 void Driver::type(const std::string& text) {
-    checkNoUnexpectedBox();
-    call([] { activate(focusTarget()); });
-    settle();
-    act([text] {
+    keyboard([text] {
         if (QWindow* window = focusTarget()) typeInto(window, text);
     });
 }
@@ -530,30 +563,31 @@ std::string Driver::focused() {
         for (QWidget* widget = focus; widget; widget = widget->parentWidget())
             for (Form* form : seam::loadedForms())
                 for (const Control* control : seam::controlsOf(*form))
-                    if (&seam::widgetOf(*control) == widget) return control->Name;
+                    if (&widgetOf(*control) == widget) return control->Name;
         return std::string();
     });
 }
 
 void Driver::closeBox(const Form& form) {
     checkNoUnexpectedBox();
-    act([&form] { QWindowSystemInterface::handleCloseEvent(seam::windowOf(form).windowHandle()); });
+    act([target = &form] { QWindowSystemInterface::handleCloseEvent(windowOf(loaded(target)).windowHandle()); });
 }
 
 void Driver::resize(const Form& form, float width, float height) {
     checkNoUnexpectedBox();
-    act([&form, width, height] {
-        seam::windowOf(form).resize(seam::toPixels(width), seam::toPixels(height) + seam::menuBarHeight(form));
+    act([target = &form, width, height] {
+        const Form& form = loaded(target);
+        windowOf(form).resize(seam::toPixels(width), seam::toPixels(height) + seam::menuBarHeight(form));
     });
 }
 
 void Driver::moveWindow(const Form& form, float left, float top) {
     checkNoUnexpectedBox();
-    act([&form, left, top] {
+    act([target = &form, left, top] {
+        const Form& form = loaded(target);
         // The window's own place includes its frame and menu bar; the client area is what is asked for.
-        QWidget& window = seam::windowOf(form);
-        const QPoint shift = pixelPoint(left, top) - seam::clientOf(form).mapToGlobal(QPoint(0, 0));
-        window.move(window.pos() + shift);
+        const QPoint shift = pixelPoint(left, top) - clientOf(form).mapToGlobal(QPoint(0, 0));
+        windowOf(form).move(windowOf(form).pos() + shift);
     });
 }
 
@@ -575,7 +609,7 @@ Box Driver::box() {
             ADD_FAILURE() << "The test waited for a message or input box, but none opened";
             throw ScriptAbort{};
         }
-        settle();
+        waitUntilIdle();
         std::this_thread::sleep_for(5ms);
     }
     result.driver_ = this;
@@ -588,140 +622,137 @@ bool Driver::boxOpen() {
 
 void Driver::fireTimer(const TimerControl& timer) {
     checkNoUnexpectedBox();
-    act([&timer] { seam::tick(timer); });
+    act([target = &timer] { seam::tick(loaded(target)); });
+}
+
+void Driver::setProgramFolder(const std::filesystem::path& folder) {
+    call([folder = folder.string()] { seam::setProgramFolder(folder); });
 }
 
 Snapshot Driver::render(const Form& form) {
-    std::optional<Snapshot> shot;
-    call([&] { shot = snapshotOf(seam::clientOf(form)); });
-    return *shot;
+    return read([&form] { return snapshotOf(clientOf(loaded(&form)).grab().toImage()); });
 }
 
 Snapshot Driver::onScreen(const Form& form) {
-    std::optional<Snapshot> shot;
-    call([&] { shot = screenOf(form); });
-    return *shot;
+    return read([&form] { return screenOf(loaded(&form)); });
 }
 
 void Driver::watchRepaints(const Form& form, std::function<void(const Snapshot&)> watch) {
-    call([&form, &watch] { new RepaintWatcher(form, std::move(watch)); });
+    call([&form, &watch] { new RepaintWatcher(loaded(&form), std::move(watch)); });
 }
 
 void queueClick(const Control& control) {
-    QWidget& widget = seam::widgetOf(control);
-    auto [window, point] = windowPoint(widget, widget.rect().center());
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, point, window->mapToGlobal(QPointF(point)), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, point, window->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    QWidget& widget = widgetOf(loaded(&control));
+    clickAt(*running, windowPoint(widget, widget.rect().center()), Qt::LeftButton, {}, false, Delivery::Queued);
 }
 
 void queueCloseBox(const Form& form) {
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(seam::windowOf(form).windowHandle());
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        windowOf(loaded(&form)).windowHandle());
 }
 
-namespace {
-QDialog* claimedBox(detail::Session& session, int id) {
-    auto found = session.boxes.find(id);
-    return found == session.boxes.end() ? nullptr : found->second.data();
+Snapshot Driver::renderOpenMenu() {
+    return read([] { return snapshotOf(openMenu().grab().toImage()); });
 }
-} // namespace
+
+PixelArea Driver::area(const Menu& item) {
+    return read([&item] {
+        QMenu& menu = openMenu();
+        QAction* action = &seam::actionOf(loaded(&item));
+        if (!menu.actions().contains(action)) throw std::runtime_error("The item " + item.Name + " is not in the open menu");
+        const QRect place = menu.actionGeometry(action);
+        return PixelArea{place.x(), place.y(), place.width(), place.height()};
+    });
+}
+
+std::vector<Snapshot> Driver::iconImages(const Form& form) {
+    return read([&form] {
+        const QIcon icon = windowOf(loaded(&form)).windowIcon();
+        QList<QSize> sizes = icon.availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() * a.height() < b.width() * b.height(); });
+        std::vector<Snapshot> images;
+        for (QSize size : sizes) images.push_back(snapshotOf(icon.pixmap(size).toImage()));
+        return images;
+    });
+}
 
 void Box::press(const std::string& button) {
-    bool pressed = false;
-    driver_->act([this, button, &pressed] {
-        QDialog* dialog = claimedBox(*driver_->session_, id_);
-        if (!dialog) return;
-        for (QAbstractButton* candidate : buttonsLeftToRight(*dialog)) {
+    auto pressed = std::make_shared<bool>(false);
+    Session* session = driver_->session_.get();
+    driver_->act([session, id = id_, button, pressed] {
+        for (QAbstractButton* candidate : buttonsLeftToRight(*claimedBox(*session, id))) {
             if (withoutMnemonic(candidate->text()) != button) continue;
-            pressed = true;
-            auto [window, point] = windowPoint(*candidate, candidate->rect().center());
-            QTest::mouseClick(window, Qt::LeftButton, {}, point);
+            *pressed = true;
+            clickAt(*session, windowPoint(*candidate, candidate->rect().center()), Qt::LeftButton, {});
             return;
         }
     });
-    if (!pressed) ADD_FAILURE() << "The box \"" << title << "\" has no button \"" << button << "\"";
+    if (!*pressed) ADD_FAILURE() << "The box \"" << title << "\" has no button \"" << button << "\"";
 }
 
 void Box::key(Key key) {
-    driver_->call([this] {
-        if (QDialog* dialog = claimedBox(*driver_->session_, id_)) activate(dialog->windowHandle());
-    });
-    driver_->settle();
-    driver_->act([this, key] {
-        if (QDialog* dialog = claimedBox(*driver_->session_, id_)) keyClick(dialog->windowHandle(), qtKey(key));
-    });
+    Session* session = driver_->session_.get();
+    driver_->call([session, id = id_] { activate(claimedBox(*session, id)->windowHandle()); });
+    driver_->waitUntilIdle();
+    driver_->act([session, id = id_, key] { keyClick(claimedBox(*session, id)->windowHandle(), qtKey(key)); });
 }
 
 void Box::type(const std::string& text) {
-    driver_->call([this] {
-        if (QDialog* dialog = claimedBox(*driver_->session_, id_)) activate(dialog->windowHandle());
-    });
-    driver_->settle();
-    driver_->act([this, text] {
-        QDialog* dialog = claimedBox(*driver_->session_, id_);
-        if (!dialog) return;
-        QWindow* window = dialog->windowHandle();
+    Session* session = driver_->session_.get();
+    driver_->call([session, id = id_] { activate(claimedBox(*session, id)->windowHandle()); });
+    driver_->waitUntilIdle();
+    driver_->act([session, id = id_, text] {
+        QWindow* window = claimedBox(*session, id)->windowHandle();
+        const QPointer<QWindow> alive(window);
         keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        keyClick(window, Qt::Key_Backspace);
-        typeInto(window, text);
+        if (alive) keyClick(window, Qt::Key_Backspace);
+        if (alive) typeInto(window, text);
     });
 }
 
 void Box::closeBox() {
-    driver_->act([this] {
-        if (QDialog* dialog = claimedBox(*driver_->session_, id_))
-            QWindowSystemInterface::handleCloseEvent(dialog->windowHandle());
-    });
+    Session* session = driver_->session_.get();
+    driver_->act([session, id = id_] { QWindowSystemInterface::handleCloseEvent(claimedBox(*session, id)->windowHandle()); });
 }
 
-int Snapshot::width() const { return data_->image.width(); }
-int Snapshot::height() const { return data_->image.height(); }
-Color Snapshot::pixel(int x, int y) const {
-    if (!data_->image.rect().contains(x, y)) {
-        ADD_FAILURE() << "Pixel (" << x << ", " << y << ") lies outside the " << width() << " x " << height() << " form";
-        return 0;
-    }
-    return seam::fromQColor(data_->image.pixelColor(x, y));
-}
-int Snapshot::count(Color color) const { return count(color, 0, 0, width(), height()); }
-int Snapshot::count(Color color, int left, int top, int w, int h) const {
-    const QRgb wanted = seam::toQColor(color).rgb();
-    const QRect area = QRect(left, top, w, h).intersected(data_->image.rect());
-    int n = 0;
-    // Row by row: tests count over whole forms at every step of a loop. Snapshots are RGB32.
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(data_->image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            if ((row[x] & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++n;
-    }
-    return n;
-}
+std::uint64_t randomNumbersTaken() { return seam::randomNumbersTaken(); }
+
+std::uint64_t beepCount() { return seam::beepsAsked(); }
 
 int runProgram(const Program& program, const std::function<void(Driver&)>& script) {
     auto session = std::make_shared<Session>();
+    running = session.get();
     Driver driver(session);
     std::thread worker([&] {
         try {
-            // The program is ready once one of its windows (or a box it opened) has the focus.
-            const auto deadline = std::chrono::steady_clock::now() + patience();
-            bool ready = false;
-            while (!ready && !driver.ended() && std::chrono::steady_clock::now() < deadline) {
-                driver.settle();
-                if (!driver.ended()) ready = driver.read([] { return QGuiApplication::focusWindow() != nullptr; });
+            try {
+                // The program is ready once one of its windows (or a box it opened) has the focus.
+                const auto deadline = std::chrono::steady_clock::now() + patience();
+                bool ready = false;
+                while (!ready && !driver.ended() && std::chrono::steady_clock::now() < deadline) {
+                    driver.waitUntilIdle();
+                    if (!driver.ended()) ready = driver.read([] { return QGuiApplication::focusWindow() != nullptr; });
+                }
+                script(driver);
+            } catch (const ScriptAbort&) {
+                throw;
+            } catch (const Error& error) {
+                ADD_FAILURE() << "The test threw Error " << error.number() << ": " << error.what();
+                throw ScriptAbort{};
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << "The test threw: " << error.what();
+                throw ScriptAbort{};
+            } catch (...) {
+                ADD_FAILURE() << "The test threw an exception of unknown type";
+                throw ScriptAbort{};
             }
-            script(driver);
             if (!driver.ended()) {
                 driver.checkNoUnexpectedBox();
                 driver.closeLeftoverBox();
                 driver.call([] { seam::endProgram(0); });
             }
         } catch (const ScriptAbort&) {
-            post(session, [] { seam::endProgram(0); });
-            // A box left open keeps its own loop; close it so the program can end.
-            post(session, [] {
-                if (QDialog* box = openBox()) box->done(0);
-            });
+            session->endProgram();
         }
     });
     const int status = forms::run(program, 0, nullptr);
@@ -733,6 +764,8 @@ int runProgram(const Program& program, const std::function<void(Driver&)>& scrip
     }
     worker.join();
     session->context.reset();
+    running = nullptr;
+    seam::setProgramFolder({});
     return status;
 }
 

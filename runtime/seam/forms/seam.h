@@ -8,9 +8,12 @@
 #include <QColor>
 
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <typeindex>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 namespace forms::seam {
@@ -27,8 +30,12 @@ int menuBarHeight(const Form& form);
 // The loaded form of type T's class, or none.
 Form* findForm(std::type_index type);
 std::vector<Form*> loadedForms();
-// The form's controls, in the order the form stores them.
+// The form's controls, in the order the form stores them; its components (controls, timers,
+// menu items, lines) likewise.
 std::vector<const Control*> controlsOf(const Form& form);
+std::vector<const Component*> componentsOf(const Form& form);
+// The entry of its menu that a menu item shows as.
+QAction& actionOf(const Menu& item);
 
 // A tick of the timer as the timer itself delivers it: Timer through the runtime's dispatch.
 void tick(const TimerControl& timer);
@@ -39,6 +46,8 @@ void endProgram(int status);
 // For a run that nobody watches, such as a benchmark: an untrapped error is reported on standard
 // error only, not in a message box that would wait for an answer.
 void reportErrorsWithoutBox();
+// Whether the exception is the runtime unwinding program code because the program ends at once.
+bool endsAtOnce(const std::exception_ptr& exception);
 
 // Puts the random generator back to the start of the sequence a program that never reseeds draws.
 void restartRandom();
@@ -46,6 +55,12 @@ void restartRandom();
 std::uint64_t randomNumbersTaken();
 // How many beeps the program has asked for since it started.
 std::uint64_t beepsAsked();
+// The first numbers of the sequence a program that never reseeds draws, from a generator of the
+// caller's own: the program's is neither reseeded nor advanced.
+std::vector<float> freshRandomNumbers(std::size_t count);
+// Puts the program folder elsewhere (a test's own folder); an empty folder puts it back beside
+// the program file.
+void setProgramFolder(const std::string& folder);
 
 // The runtime's units at Qt's boundary.
 int toPixels(double twips);

@@ -5,13 +5,19 @@
 //
 // The program runs on the main thread; the test's script runs on a second one, and every step
 // of the driver hands its work to the program's thread and waits until the program is idle again.
+// Whatever that work throws (a failed check, a runtime error) fails the test with its text; the
+// test binary goes on with the next test.
 
 #include <forms/forms.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -25,25 +31,16 @@ struct SnapshotData;
 
 enum class Key { Tab, BackTab, Space, Enter, Escape, Up, Down, Left, Right, Home, End, PageUp, PageDown, Backspace, Delete };
 
+// A mouse button, numbered as handlers get it.
 enum class Button { Left = 1, Right = 2, Middle = 4 };
 
+// Modifier keys held during a mouse action, numbered as handlers get them in Shift.
+enum class Modifiers { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+constexpr Modifiers operator|(Modifiers a, Modifiers b) {
+    return static_cast<Modifiers>(static_cast<int>(a) | static_cast<int>(b));
+}
+
 enum class BoxIcon { None, Stop, Question, Exclamation, Information };
-
-// A form as it renders: BackColor, drawing, then controls. Pixels are 0x00BBGGRR.
-class Snapshot {
-public:
-    int width() const;
-    int height() const;
-    Color pixel(int x, int y) const;
-    // How many pixels in the rectangle (the whole snapshot when left out) have this colour.
-    int count(Color color) const;
-    int count(Color color, int left, int top, int width, int height) const;
-
-    explicit Snapshot(std::shared_ptr<const detail::SnapshotData> data) : data_(std::move(data)) {}
-
-private:
-    std::shared_ptr<const detail::SnapshotData> data_;
-};
 
 // A rectangle of pixels on a form's client area.
 struct PixelArea {
@@ -61,15 +58,59 @@ inline bool anyContains(const std::vector<PixelArea>& areas, int x, int y) {
     return false;
 }
 
-// The numbers the random generator gives a program that never reseeds, from its start. Not while a
-// program runs.
-std::vector<float> freshRandomNumbers(std::size_t count);
+// An image as it rendered: a form (BackColor, drawing, then controls), an open menu, an icon.
+// Pixels are 0x00BBGGRR.
+class Snapshot {
+public:
+    int width() const;
+    int height() const;
+    Color pixel(int x, int y) const;
+    // How many pixels in the area (the whole snapshot when left out) have this colour.
+    int count(Color color) const;
+    int count(Color color, int left, int top, int width, int height) const;
+    int count(Color color, const PixelArea& area) const;
+    // How many pixels differ from the ground colour: in the area, or in the whole snapshot but
+    // for the areas skipped (the controls, say, when the ink of a drawing is wanted).
+    int ink(Color ground, const PixelArea& area) const;
+    int inkOutside(Color ground, const std::vector<PixelArea>& skipped = {}) const;
+
+    explicit Snapshot(std::shared_ptr<const detail::SnapshotData> data) : data_(std::move(data)) {}
+
+private:
+    std::shared_ptr<const detail::SnapshotData> data_;
+};
+
+// The numbers the runtime's generator gives a program that never reseeds, from its start. They
+// come from the test's own generator of the same kind, so the program's own is neither reseeded
+// nor advanced, and they may be read at any time, while a program runs too.
+class FreshRandomSequence {
+public:
+    float operator[](std::size_t index);
+
+private:
+    std::vector<float> numbers_;
+};
+
 // How many numbers the program has taken from the random generator since it started; on the
 // program's thread (in Driver::read or a handler), or after the program has ended.
 std::uint64_t randomNumbersTaken();
 // How many beeps the program has asked for since it started, each call of beep once (also one that
 // joined a bell still sounding); from any thread, also after the program has ended.
 std::uint64_t beepCount();
+
+// A folder of the test's own, empty at first and removed with all it holds at the end of its
+// scope: a program folder with the files a test puts there, say.
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 class Driver;
 
@@ -107,22 +148,27 @@ public:
     // The program.
     bool ended();                // true once the program has ended
     bool waitForEnd();           // waits a while for the end; false if the program runs on
-    int exitStatus();
     template <class T> T& form() { return static_cast<T&>(loadedOrFail(typeid(T))); }
     template <class T> bool isLoaded() { return isLoaded(typeid(T)); }
 
     // The mouse, in twips from the control's (or the form's client area's) top left corner;
-    // without a point, at the middle of the control.
-    void click(const Control& control, Button button = Button::Left);
-    void click(const Control& control, float x, float y, Button button = Button::Left);
-    void click(const Form& form, float x, float y, Button button = Button::Left);
-    void doubleClick(const Control& control);
-    void doubleClick(const Form& form, float x, float y);
-    void press(const Form& form, float x, float y, Button button = Button::Left);
-    void moveTo(const Form& form, float x, float y);
-    void release(const Form& form, float x, float y, Button button = Button::Left);
+    // without a point, at the middle of the control. Modifier keys are held for the whole action.
+    // A control or form that is no longer loaded fails the test.
+    void click(const Control& control, Button button = Button::Left, Modifiers modifiers = Modifiers::None);
+    void click(const Control& control, float x, float y, Button button = Button::Left,
+               Modifiers modifiers = Modifiers::None);
+    void click(const Form& form, float x, float y, Button button = Button::Left, Modifiers modifiers = Modifiers::None);
+    void doubleClick(const Control& control, Button button = Button::Left, Modifiers modifiers = Modifiers::None);
+    void doubleClick(const Form& form, float x, float y, Button button = Button::Left,
+                     Modifiers modifiers = Modifiers::None);
+    // A button goes down and stays down until released; several may be held at once, and a move
+    // carries every button held.
+    void press(const Form& form, float x, float y, Button button = Button::Left, Modifiers modifiers = Modifiers::None);
+    void moveTo(const Form& form, float x, float y, Modifiers modifiers = Modifiers::None);
+    void release(const Form& form, float x, float y, Button button = Button::Left,
+                 Modifiers modifiers = Modifiers::None);
     // Takes a scroll bar's thumb and drags it by (dx, dy) pixels in steps, holding it at each step.
-    void dragThumb(const ScrollBar& bar, int dx, int dy, std::function<void()> whileHeld = {});
+    void dragThumb(const ScrollBar& bar, int dx, int dy, const std::function<void()>& whileHeld = {});
 
     // The keyboard, into the window that has the focus.
     void key(Key key);
@@ -143,18 +189,29 @@ public:
     // A timer's tick, delivered by the runtime's own dispatch.
     void fireTimer(const TimerControl& timer);
 
+    // The folder the program finds as its program folder from now until it ends.
+    void setProgramFolder(const std::filesystem::path& folder);
+
     // Reading the program's state, on the program's thread.
     template <class F> auto read(F f) -> decltype(f()) {
         std::optional<decltype(f())> result;
         call([&] { result = f(); });
-        return result ? *result : decltype(f()){};
+        return *result;
     }
     template <class P> typename P::value_type get(const P& property) {
         return read([&] { return property.get(); });
     }
     Snapshot render(const Form& form);
-    // Where the control stands on its form's client area.
+    // The menu that is open (its drop-down, as the user sees it), and where an item of it stands
+    // on that snapshot; a test that expects an open menu and finds none fails.
+    Snapshot renderOpenMenu();
+    PixelArea area(const Menu& item);
+    // Every image of the form's window icon, smallest first.
+    std::vector<Snapshot> iconImages(const Form& form);
+    // Where the control stands on its form's client area; the areas of all the form's visible
+    // controls, which paint over its drawing.
     PixelArea area(const Control& control);
+    std::vector<PixelArea> controlAreas(const Form& form);
 
     // What the window system shows of the form's client area now: the last repaint's pixels, where
     // render draws the form afresh.
@@ -170,22 +227,72 @@ public:
 
     // Runs f on the program's thread and waits for it; f must not run program handlers.
     void call(const std::function<void()>& f);
-    // Runs f on the program's thread, then waits until the program is idle or has ended.
-    void act(const std::function<void()>& f);
+    // Runs input on the program's thread, then waits until the program is idle or has ended. The
+    // input may open a loop that outlives the wait (a modal form, a box), so it must own or reach
+    // through the program everything it captures, never the script's own variables.
+    void act(std::function<void()> input);
 
 private:
     friend class Box;
     friend int runProgram(const Program&, const std::function<void(Driver&)>&);
+    enum class Gesture { Click, DoubleClick, Press, Move, Release };
+    struct Aim;
+    void mouse(const Aim& aim, Gesture gesture, Button button, Modifiers modifiers);
+    void keyboard(std::function<void()> input);
     bool isLoaded(std::type_index type);
     Form& loadedOrFail(std::type_index type);
     void closeLeftoverBox();
     void checkNoUnexpectedBox();
-    void settle();
+    void waitUntilIdle();
     std::shared_ptr<detail::Session> session_;
 };
 
 // Runs the program with the script acting on it and gives the program's exit status. A program
-// still running when the script ends is ended at once; a box left open fails the test.
+// still running when the script ends is ended at once; a box left open fails the test, and so
+// does whatever the script throws.
 int runProgram(const Program& program, const std::function<void(Driver&)>& script);
+
+// One way the user ends a program, for a table of cases: its name in the test's name, and the
+// steps, taken on the form the program started with.
+template <class F> struct Ending {
+    std::string name;
+    std::function<void(Driver&, F&)> act;
+};
+
+template <class F> void PrintTo(const Ending<F>& ending, std::ostream* out) { *out << ending.name; }
+
+// Names a case of a table of endings after its ending.
+struct EndingName {
+    template <class F> std::string operator()(const ::testing::TestParamInfo<Ending<F>>& info) const {
+        return info.param.name;
+    }
+};
+
+// The usual ways to end a program whose Exit button has the focus at start and the access key
+// Alt+X: a click on it, Alt+X, Space on it, and the window's close box; then any further ways.
+template <class F>
+std::vector<Ending<F>> exitEndings(CommandButton F::*exit, std::vector<Ending<F>> further = {}) {
+    std::vector<Ending<F>> endings{
+        {"ExitClicked", [exit](Driver& d, F& form) { d.click(form.*exit); }},
+        {"AltX", [](Driver& d, F&) { d.accessKey('x'); }},
+        {"SpaceOnTheFocusedExit",
+         [exit](Driver& d, F& form) {
+             EXPECT_EQ(d.focused(), (form.*exit).Name);
+             d.key(Key::Space);
+         }},
+        {"CloseBox", [](Driver& d, F& form) { d.closeBox(form); }},
+    };
+    endings.insert(endings.end(), further.begin(), further.end());
+    return endings;
+}
+
+// Runs the program, ends it as the ending says, and expects it to end with exit status 0.
+template <class F> void expectEndsWithStatusZero(const Program& program, const Ending<F>& ending) {
+    const int status = runProgram(program, [&ending](Driver& d) {
+        ending.act(d, d.form<F>());
+        EXPECT_TRUE(d.waitForEnd()) << ending.name;
+    });
+    EXPECT_EQ(status, 0) << ending.name;
+}
 
 } // namespace forms::testing
