@@ -90,10 +90,13 @@ std::vector<ControlState*> FormState::tabOrder() const {
 }
 
 void FormState::focusFirstControl() {
+    // The Tab chain holds every control that can ever take the focus: one hidden or disabled for
+    // now, or an option button not selected, comes back at its own place in it.
     std::vector<ControlState*> order = tabOrder();
-    std::erase_if(order, [](const ControlState* control) { return !control->takesFocus(); });
+    std::erase_if(order, [](const ControlState* control) { return control->widget->focusPolicy() == Qt::NoFocus; });
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget, order[i]->widget);
-    if (!order.empty()) order.front()->widget->setFocus(Qt::OtherFocusReason);
+    const auto first = std::find_if(order.begin(), order.end(), [](const ControlState* c) { return c->takesFocus(); });
+    if (first != order.end()) (*first)->widget->setFocus(Qt::OtherFocusReason);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -43,9 +43,11 @@ public:
     void showRange() {
         QScrollBar& bar = view();
         bar.setRange(std::min(min, max), std::max(min, max));
-        // A Min above Max puts the low end at the other side.
+        // A Min above Max puts the low end at the other side, and turns the keys and the wheel
+        // round with it. Qt's keys for a vertical bar run upward, as on a slider; a scroll bar's
+        // Down and Page Down go towards the bottom end.
         bar.setInvertedAppearance(min > max);
-        bar.setInvertedControls(min > max);
+        bar.setInvertedControls((bar.orientation() == Qt::Vertical) != (min > max));
     }
     void showSteps() {
         view().setSingleStep(smallChange);

@@ -591,6 +591,11 @@ void Driver::moveWindow(const Form& form, float left, float top) {
     });
 }
 
+void Driver::maximizeBox(const Form& form) {
+    checkNoUnexpectedBox();
+    act([&form] { seam::windowOf(form).windowHandle()->showMaximized(); });
+}
+
 Box Driver::box() {
     Box result;
     const auto deadline = std::chrono::steady_clock::now() + patience();

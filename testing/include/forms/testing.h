@@ -181,6 +181,8 @@ public:
     void resize(const Form& form, float width, float height); // the client area, in twips
     // Drags the window by its caption bar until its client area stands at (left, top) on the screen, in twips.
     void moveWindow(const Form& form, float left, float top);
+    // The maximise button of the window's caption bar: the window system maximises the window.
+    void maximizeBox(const Form& form);
 
     // Message and input boxes: waits for the box the program opened.
     Box box();
