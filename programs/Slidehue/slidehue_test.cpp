@@ -1,0 +1,175 @@
+#include "frmSlidehue.h"
+#include "program.h"
+
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using forms::testing::Driver;
+using forms::testing::Key;
+using forms::testing::PixelArea;
+using forms::testing::runProgram;
+using forms::testing::Snapshot;
+using Slidehue::frmSlidehue;
+
+// The sixteen palette colours by number, 0x00BBGGRR.
+constexpr forms::Color Palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+// Clicks on the bar's arrows, in twips from its top left corner (2415 x 255).
+void rightArrow(Driver& d, frmSlidehue& form) { d.click(form.hsbSet, 2415 - 75, 127); }
+void leftArrow(Driver& d, frmSlidehue& form) { d.click(form.hsbSet, 75, 127); }
+
+// What the user sees: the form's colour beside the controls, and the label's and the Exit button's
+// own faces, which never change with it.
+struct Look {
+    forms::Color form;
+    forms::Color label;
+    std::string caption;
+};
+
+Look lookOf(Driver& d, frmSlidehue& form) {
+    const Snapshot shot = d.render(form);
+    const PixelArea label = d.area(form.lblResult);
+    return {shot.pixel(5, 5), shot.pixel(label.left + 5, label.top + label.height - 5), d.get(form.lblResult.Caption)};
+}
+
+TEST(Slidehue, StartsGreyWithTheLayoutsZero) {
+    runProgram(Slidehue::program, [](Driver& d) {
+        auto& form = d.form<frmSlidehue>();
+        EXPECT_EQ(d.get(form.Caption), "The Slidehue Program");
+        EXPECT_EQ(d.get(form.hsbSet.Value), 0);
+        const Look look = lookOf(d, form);
+        EXPECT_EQ(look.caption, "0") << "the layout's text, not the number text of 0";
+        EXPECT_EQ(look.form, 0x00C0C0C0);
+        EXPECT_EQ(look.label, forms::DefaultBackColor);
+        EXPECT_EQ(d.focused(), "cmdExit");
+        const forms::Font exitFont = d.get(form.cmdExit.Font);
+        EXPECT_EQ(exitFont.Size, 9.75);
+        EXPECT_TRUE(exitFont.Bold);
+    });
+}
+
+struct ValueCase {
+    int rights; // clicks on the right arrow
+    int lefts;  // then on the left arrow
+    int value;
+    const char* caption;
+};
+
+class SlidehueValues : public ::testing::TestWithParam<ValueCase> {};
+
+// The label shows the value's number text, the form takes its palette colour; the label keeps its own.
+TEST_P(SlidehueValues, ShowTheNumberAndThePaletteColour) {
+    runProgram(Slidehue::program, [](Driver& d) {
+        auto& form = d.form<frmSlidehue>();
+        for (int i = 0; i < GetParam().rights; ++i) rightArrow(d, form);
+        for (int i = 0; i < GetParam().lefts; ++i) leftArrow(d, form);
+        EXPECT_EQ(d.get(form.hsbSet.Value), GetParam().value);
+        const Look look = lookOf(d, form);
+        EXPECT_EQ(look.caption, GetParam().caption);
+        EXPECT_EQ(look.form, Palette[GetParam().value]);
+        EXPECT_EQ(d.get(form.BackColor), Palette[GetParam().value]);
+        EXPECT_EQ(look.label, forms::DefaultBackColor);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Slidehue, SlidehueValues,
+                         ::testing::Values(ValueCase{1, 0, 1, " 1"}, ValueCase{1, 1, 0, " 0"}, ValueCase{7, 0, 7, " 7"},
+                                           ValueCase{9, 0, 9, " 9"}, ValueCase{12, 0, 12, " 12"},
+                                           ValueCase{15, 0, 15, " 15"}, ValueCase{15, 1, 14, " 14"},
+                                           ValueCase{17, 0, 15, " 15"}, ValueCase{3, 5, 0, " 0"}),
+                         [](const auto& info) {
+                             return "Right" + std::to_string(info.param.rights) + "Left" + std::to_string(info.param.lefts);
+                         });
+
+// Taken just right of the left arrow, where it stands at the start, and drawn to the right end.
+TEST(Slidehue, DraggingTheThumbRunsThroughTheValuesWhileHeld) {
+    runProgram(Slidehue::program, [](Driver& d) {
+        auto& form = d.form<frmSlidehue>();
+        const PixelArea bar = d.area(form.hsbSet);
+        const float y = (bar.top + bar.height / 2) * 15.0f;
+        const float left = (bar.left + bar.height + 3) * 15.0f;
+        d.press(form, left, y);
+        // Value 0 is where the thumb starts: it raises nothing until the thumb leaves it.
+        std::set<int> shown{0};
+        for (int dx = 2; dx <= bar.width; dx += 2) {
+            d.moveTo(form, left + dx * 15.0f, y);
+            const int value = d.get(form.hsbSet.Value);
+            if (!shown.insert(value).second) continue;
+            const Look look = lookOf(d, form);
+            EXPECT_EQ(look.caption, std::string(" ") + std::to_string(value)) << "while held";
+            EXPECT_EQ(look.form, Palette[value]) << "while held at " << value;
+        }
+        EXPECT_EQ(shown.size(), 16u);
+        d.release(form, left + bar.width * 15.0f, y);
+        EXPECT_EQ(d.get(form.hsbSet.Value), 15);
+        EXPECT_EQ(lookOf(d, form).form, Palette[15]);
+    });
+}
+
+TEST(Slidehue, TheRightArrowAt15ChangesNothing) {
+    runProgram(Slidehue::program, [](Driver& d) {
+        auto& form = d.form<frmSlidehue>();
+        d.key(Key::Tab);
+        EXPECT_EQ(d.focused(), "hsbSet");
+        d.key(Key::End);
+        EXPECT_EQ(d.get(form.hsbSet.Value), 15);
+        // Code writes the label a value it never shows by itself; a Change would write over it.
+        d.call([&] { form.lblResult.Caption = "kept"; });
+        rightArrow(d, form);
+        d.key(Key::Right);
+        EXPECT_EQ(d.get(form.hsbSet.Value), 15);
+        EXPECT_EQ(d.get(form.lblResult.Caption), "kept");
+    });
+}
+
+// A click on the track moves by LargeChange, 1, as an arrow does; so do the keys.
+TEST(Slidehue, TrackClicksAndKeysMoveOneStep) {
+    runProgram(Slidehue::program, [](Driver& d) {
+        auto& form = d.form<frmSlidehue>();
+        // Just left of the right arrow, right of the thumb.
+        d.click(form.hsbSet, 2415 - 19 * 15, 127);
+        EXPECT_EQ(d.get(form.hsbSet.Value), 1);
+        d.click(form.hsbSet, 2415 - 19 * 15, 127);
+        EXPECT_EQ(lookOf(d, form).caption, " 2");
+        // The click gave the bar the focus.
+        EXPECT_EQ(d.focused(), "hsbSet");
+        d.key(Key::Right);
+        EXPECT_EQ(lookOf(d, form).caption, " 3");
+        d.key(Key::Left);
+        d.key(Key::Left);
+        EXPECT_EQ(lookOf(d, form).caption, " 1");
+        EXPECT_EQ(lookOf(d, form).form, Palette[1]);
+    });
+}
+
+struct Ending {
+    const char* name;
+    void (*act)(Driver&, frmSlidehue&);
+};
+
+class SlidehueEnds : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(SlidehueEnds, WithExitStatusZero) {
+    const int status = runProgram(Slidehue::program, [](Driver& d) {
+        GetParam().act(d, d.form<frmSlidehue>());
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slidehue, SlidehueEnds,
+    ::testing::Values(Ending{"ExitClicked", [](Driver& d, frmSlidehue& f) { d.click(f.cmdExit); }},
+                      Ending{"AltX", [](Driver& d, frmSlidehue&) { d.accessKey('x'); }},
+                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, frmSlidehue&) { d.key(Key::Space); }},
+                      Ending{"CloseBox", [](Driver& d, frmSlidehue& f) { d.closeBox(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
