@@ -16,6 +16,8 @@ QWidget& windowOf(const Form& form) { return *detail::Access::state(form).window
 
 QWidget& clientOf(const Form& form) { return *detail::Access::state(form).client; }
 
+bool drawingWaits(const Form& form) { return detail::Access::state(form).client->surface.waiting(); }
+
 int menuBarHeight(const Form& form) { return detail::Access::state(form).menuHeight(); }
 
 Form* findForm(std::type_index type) { return detail::findForm(type); }

@@ -48,6 +48,8 @@ public:
 
     // Puts the drawing that waits for its display frame on the screen now (Refresh).
     void showWaiting();
+    // Whether drawing waits for its display frame to reach the screen.
+    bool waiting() const { return !waiting_.isEmpty(); }
 
 private:
     QPen pen(Color color) const;

@@ -639,6 +639,8 @@ Snapshot Driver::render(const Form& form) {
 }
 
 Snapshot Driver::onScreen(const Form& form) {
+    // Drawing reaches the screen at the next display frame.
+    if (!waitUntil([&form] { return !seam::drawingWaits(loaded(&form)); })) ADD_FAILURE() << "The drawing never reached the screen";
     return read([&form] { return screenOf(loaded(&form)); });
 }
 

@@ -24,6 +24,8 @@ QWidget& widgetOf(const Control& control);
 QWidget& windowOf(const Form& form);
 // The form's client area: its drawing surface, the parent of its controls.
 QWidget& clientOf(const Form& form);
+// Whether drawing on the form waits for its display frame to reach the screen.
+bool drawingWaits(const Form& form);
 // The height of the form's menu bar in pixels; 0 without one.
 int menuBarHeight(const Form& form);
 

@@ -215,8 +215,8 @@ public:
     PixelArea area(const Control& control);
     std::vector<PixelArea> controlAreas(const Form& form);
 
-    // What the window system shows of the form's client area now: the last repaint's pixels, where
-    // render draws the form afresh.
+    // What the window system shows of the form's client area, once drawing waiting for its display
+    // frame is there: the last repaint's pixels, where render draws the form afresh.
     Snapshot onScreen(const Form& form);
     // Runs watch on the program's thread as each repaint of the form begins, also while a handler
     // holds the thread and repaints at once (Refresh), with what the screen showed until then. The
@@ -296,5 +296,12 @@ template <class F> void expectEndsWithStatusZero(const Program& program, const E
     });
     EXPECT_EQ(status, 0) << ending.name;
 }
+
+// The lines as Print writes them from the top left corner of a blank form of this layout, as the
+// screen shows them: what a program's printing is compared with. Not while a program runs.
+Snapshot printedOn(const FormLayout& layout, const std::vector<Variant>& items);
+
+// How many pixels of the area differ between two snapshots.
+int differingPixels(const Snapshot& a, const Snapshot& b, const PixelArea& area);
 
 } // namespace forms::testing

@@ -1,0 +1,89 @@
+#include "Form1.h"
+#include "program.h"
+
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::testing::differingPixels;
+using forms::testing::Driver;
+using forms::testing::Key;
+using forms::testing::runProgram;
+using forms::testing::Snapshot;
+using Mulvoke::Form1;
+
+constexpr const char* Calculation = "    Num1= 2    Num2= 3    Result=Num1*Num2= 6";
+constexpr int Clicks = 4;
+
+TEST(Mulvoke, StartsWithAnEmptyLabelAndNothingPrinted) {
+    runProgram(Mulvoke::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        EXPECT_EQ(d.get(form.Caption), "Form1");
+        EXPECT_EQ(d.focused(), "cmdMultiply");
+        EXPECT_EQ(d.get(form.lblResult.Caption), "");
+        EXPECT_EQ(d.get(form.CurrentY), 0);
+        const Snapshot shot = d.onScreen(form);
+        const int labelTop = d.area(form.lblResult).top;
+        EXPECT_EQ(shot.count(forms::DefaultBackColor, 0, 0, shot.width(), labelTop), shot.width() * labelTop);
+    });
+}
+
+// Each click shows the same calculation and prints the caller's number, still 2, one line lower.
+TEST(Mulvoke, EachClickShowsTheCalculationAndPrintsTwoOneLineLower) {
+    const Snapshot reference = forms::testing::printedOn({.Width = 6690, .Height = 3960},
+                                                         std::vector<forms::Variant>(Clicks, " 2 "));
+    runProgram(Mulvoke::program, [&](Driver& d) {
+        auto& form = d.form<Form1>();
+        float lineHeight = 0;
+        for (int click = 1; click <= Clicks; ++click) {
+            SCOPED_TRACE("click " + std::to_string(click));
+            // By mouse, by its access key and by Space while it has the focus.
+            if (click % 3 == 1) d.click(form.cmdMultiply);
+            else if (click % 3 == 2) d.accessKey('m');
+            else d.key(Key::Space);
+            EXPECT_EQ(d.get(form.lblResult.Caption), Calculation);
+            if (click == 1) lineHeight = d.get(form.CurrentY);
+            ASSERT_GT(lineHeight, 0);
+            EXPECT_EQ(d.get(form.CurrentX), 0);
+            EXPECT_EQ(d.get(form.CurrentY), lineHeight * static_cast<float>(click));
+        }
+        EXPECT_EQ(std::string(Calculation).size(), 45u);
+        // The printed lines stand left of the label, which the reference has not.
+        const Snapshot shot = d.onScreen(form);
+        const int line = static_cast<int>(lineHeight / 15);
+        const int left = d.area(form.lblResult).left;
+        for (int i = 0; i < Clicks; ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            EXPECT_GT(left * line - shot.count(forms::DefaultBackColor, 0, i * line, left, line), 0) << "nothing printed";
+            EXPECT_EQ(differingPixels(shot, reference, {0, i * line, left, line}), 0) << "not \" 2 \"";
+        }
+        EXPECT_EQ(differingPixels(shot, reference, {0, Clicks * line, left, line}), 0) << "printed below the last line";
+    });
+}
+
+TEST(Mulvoke, MultiplyIsAPublicProcedureWhoseChangeOfNum1StaysWithItsCopy) {
+    runProgram(Mulvoke::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        forms::Variant First = 2;
+        d.call([&] { form.Multiply(First, 3); });
+        EXPECT_EQ(First, forms::Variant(2));
+        EXPECT_EQ(d.get(form.lblResult.Caption), Calculation);
+        // Nothing printed: that is the handler's step, not the procedure's.
+        EXPECT_EQ(d.get(form.CurrentY), 0);
+    });
+}
+
+TEST(Mulvoke, TheCloseBoxEndsTheProgram) {
+    const int status = runProgram(Mulvoke::program, [](Driver& d) {
+        d.closeBox(d.form<Form1>());
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "Form1.h"
+#include "program.h"
+
+#include <forms/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::testing::Box;
+using forms::testing::BoxIcon;
+using forms::testing::differingPixels;
+using forms::testing::Driver;
+using forms::testing::Key;
+using forms::testing::runProgram;
+using forms::testing::Snapshot;
+using Slotvec::Form1;
+
+constexpr forms::Color White = 0x00FFFFFF;
+constexpr forms::Color Red = 0x000000FF; // the form's ForeColor
+
+const std::vector<std::string> eightLines = {
+    "Slotvec( 0)=Element 0", "Slotvec( 1)=Element 1", "Slotvec( 2)=Element 2", "Slotvec( 3)=Element 3",
+    "Slotvec( 4)=Element 4", "Slotvec( 0)=Element 0", "Slotvec( 1)=Element 1", "Slotvec( 2)=Element 2",
+};
+
+// Red text on white: red blended with white as much as a glyph covers the pixel.
+bool redOnWhite(forms::Color color) {
+    const int red = color & 0xFF, green = color >> 8 & 0xFF, blue = color >> 16 & 0xFF;
+    return red == 0xFF && green == blue;
+}
+
+// The eight lines stand from the top left corner down, in order and in red, and nothing below them
+// down to the buttons.
+void expectEightRedLines(Driver& d, Form1& form, const Snapshot& reference) {
+    const float lineHeight = d.get(form.CurrentY) / 8;
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(d.get(form.CurrentX), 0);
+    const int line = static_cast<int>(lineHeight / 15);
+    const Snapshot shot = d.onScreen(form);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(eightLines[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(differingPixels(shot, reference, {0, i * line, shot.width(), line}), 0) << "line " << i;
+        int strongest = 0xFF;
+        for (int y = i * line; y < (i + 1) * line; ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const forms::Color pixel = shot.pixel(x, y);
+                if (!redOnWhite(pixel)) {
+                    ADD_FAILURE() << "line " << i << " has a pixel of another colour at " << x << ", " << y;
+                    return;
+                }
+                strongest = std::min(strongest, pixel >> 8 & 0xFF);
+            }
+        EXPECT_LT(strongest, 0x60) << "line " << i << " is not printed in strong red";
+    }
+    const int buttonsTop = d.area(form.cmdExit).top;
+    EXPECT_EQ(shot.count(White, 0, 8 * line, shot.width(), buttonsTop - 8 * line), shot.width() * (buttonsTop - 8 * line));
+}
+
+TEST(Slotvec, StartsWhiteWithNothingPrintedAndTheFocusOnExit) {
+    runProgram(Slotvec::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        EXPECT_EQ(d.get(form.Caption), "The Slotvec Program");
+        EXPECT_EQ(d.focused(), "cmdExit");
+        const Snapshot shot = d.onScreen(form);
+        const int buttonsTop = d.area(form.cmdExit).top;
+        EXPECT_EQ(shot.count(White, 0, 0, shot.width(), buttonsTop), shot.width() * buttonsTop);
+    });
+}
+
+TEST(Slotvec, AClickPrintsTheEightLinesInRedAndASecondClickTheSameEight) {
+    const Snapshot reference = forms::testing::printedOn(
+        {.Width = 6690, .Height = 3960, .BackColor = White, .ForeColor = Red},
+        std::vector<forms::Variant>(eightLines.begin(), eightLines.end()));
+    runProgram(Slotvec::program, [&](Driver& d) {
+        auto& form = d.form<Form1>();
+        d.click(form.cmdArray);
+        expectEightRedLines(d, form, reference);
+        const float afterOne = d.get(form.CurrentY);
+        // Cls goes first: the same eight lines in the same place, not sixteen.
+        d.accessKey('a');
+        EXPECT_EQ(d.get(form.CurrentY), afterOne);
+        expectEightRedLines(d, form, reference);
+        EXPECT_FALSE(d.ended());
+    });
+}
+
+TEST(Slotvec, AnIndexOutsideTheArrayIsReportedAsAnUntrappedError) {
+    const int status = runProgram(Slotvec::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        // A handler of the test's own that reads past the array's end, as the program never does.
+        d.call([&form] {
+            form.cmdArray.Click = [&form] {
+                forms::VariantArray Slotvec(0, 2);
+                form.Print(Slotvec[3]);
+                form.Print("after the error");
+            };
+        });
+        d.click(form.cmdArray);
+        Box report = d.box();
+        EXPECT_EQ(report.title, "Slotvec");
+        EXPECT_NE(report.text.find("Error 9"), std::string::npos) << report.text;
+        EXPECT_EQ(report.icon, BoxIcon::Stop);
+        EXPECT_EQ(d.get(form.CurrentY), 0) << "the handler went on after the error";
+        report.press("OK");
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_NE(status, 0);
+}
+
+struct Ending {
+    const char* name;
+    void (*act)(Driver&, Form1&);
+};
+
+class SlotvecEnds : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(SlotvecEnds, WithExitStatusZero) {
+    const int status = runProgram(Slotvec::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        GetParam().act(d, form);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slotvec, SlotvecEnds,
+    ::testing::Values(Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }},
+                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
+                      Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
+                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
