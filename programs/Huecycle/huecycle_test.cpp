@@ -11,6 +11,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -120,34 +121,11 @@ TEST(Huecycle, ReversingTheBoxReversesFromTheCurrentNumber) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
+class HuecycleEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
-class HuecycleEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(HuecycleEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Huecycle::program, GetParam()); }
 
-TEST_P(HuecycleEnds, WithExitStatusZero) {
-    const int status = runProgram(Huecycle::program, [](Driver& d) {
-        auto& form = d.form<Form1>();
-        d.click(form.cmdChangeColor);
-        GetParam().act(d, form);
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Huecycle, HuecycleEnds,
-    ::testing::Values(Ending{"SpaceOnTheFocusedExit",
-                             [](Driver& d, Form1&) {
-                                 d.key(Key::BackTab);
-                                 EXPECT_EQ(d.focused(), "cmdExit");
-                                 d.key(Key::Space);
-                             }},
-                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Huecycle, HuecycleEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+                         forms::testing::EndingName{});
 
 } // namespace

@@ -12,6 +12,7 @@ namespace {
 
 using forms::testing::differingPixels;
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
@@ -78,12 +79,10 @@ TEST(Mulvoke, MultiplyIsAPublicProcedureWhoseChangeOfNum1StaysWithItsCopy) {
     });
 }
 
+// No Exit button: the window's close box is the one way to end.
 TEST(Mulvoke, TheCloseBoxEndsTheProgram) {
-    const int status = runProgram(Mulvoke::program, [](Driver& d) {
-        d.closeBox(d.form<Form1>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
+    forms::testing::expectEndsWithStatusZero(
+        Mulvoke::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
 }
 
 } // namespace

@@ -13,6 +13,7 @@ namespace {
 using forms::testing::Box;
 using forms::testing::BoxIcon;
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using Numquery::Form1;
@@ -105,13 +106,10 @@ TEST(Numquery, StartsWithAnEmptyLeftAlignedLabelAndTheFocusOnTheButton) {
     });
 }
 
+// No Exit button: the window's close box is the one way to end.
 TEST(Numquery, TheCloseBoxEndsTheProgram) {
-    const int status = runProgram(Numquery::program, [](Driver& d) {
-        auto& form = d.form<Form1>();
-        d.closeBox(form);
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
+    forms::testing::expectEndsWithStatusZero(
+        Numquery::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
 }
 
 } // namespace

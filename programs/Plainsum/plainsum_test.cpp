@@ -12,6 +12,7 @@ namespace {
 
 using forms::testing::differingPixels;
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -96,12 +97,10 @@ TEST(Plainsum, NoAltLetterClicksTheButton) {
     });
 }
 
+// No Exit button: the window's close box is the one way to end.
 TEST(Plainsum, TheCloseBoxEndsTheProgram) {
-    const int status = runProgram(Plainsum::program, [](Driver& d) {
-        d.closeBox(d.form<Form1>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
+    forms::testing::expectEndsWithStatusZero(
+        Plainsum::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
 }
 
 } // namespace

@@ -15,6 +15,7 @@ using forms::testing::Box;
 using forms::testing::BoxIcon;
 using forms::testing::differingPixels;
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
@@ -112,28 +113,11 @@ TEST(Slotvec, AnIndexOutsideTheArrayIsReportedAsAnUntrappedError) {
     EXPECT_NE(status, 0);
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
+class SlotvecEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
-class SlotvecEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(SlotvecEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Slotvec::program, GetParam()); }
 
-TEST_P(SlotvecEnds, WithExitStatusZero) {
-    const int status = runProgram(Slotvec::program, [](Driver& d) {
-        auto& form = d.form<Form1>();
-        GetParam().act(d, form);
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Slotvec, SlotvecEnds,
-    ::testing::Values(Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }},
-                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slotvec, SlotvecEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+                         forms::testing::EndingName{});
 
 } // namespace

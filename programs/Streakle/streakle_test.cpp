@@ -15,6 +15,7 @@ namespace {
 
 using forms::testing::anyContains;
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -183,31 +184,29 @@ TEST(Streakle, TwoRunsGiveDifferentLines) {
     EXPECT_NE(first.y1, second.y1);
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
-
-class StreakleEnds : public ::testing::TestWithParam<Ending> {};
-
-TEST_P(StreakleEnds, WithExitStatusZero) {
+// Move Line has the focus at start: Space on it moves the line, and Tab goes on to Exit.
+TEST(Streakle, SpaceOnTheFocusedMoveLineMovesTheLineAndOnExitEnds) {
     const int status = runProgram(Streakle::program, [](Driver& d) {
-        auto& form = d.form<Form1>();
-        // Space on the focused Move Line moves the line and does not end.
         d.key(Key::Space);
         EXPECT_FALSE(d.ended());
         EXPECT_EQ(d.read([] { return forms::testing::randomNumbersTaken(); }), 6u);
-        GetParam().act(d, form);
+        d.key(Key::Tab);
+        EXPECT_EQ(d.focused(), "cmdExit");
+        d.key(Key::Space);
         EXPECT_TRUE(d.waitForEnd());
     });
     EXPECT_EQ(status, 0);
 }
 
+class StreakleEnds : public ::testing::TestWithParam<Ending<Form1>> {};
+
+TEST_P(StreakleEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Streakle::program, GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(
     Streakle, StreakleEnds,
-    ::testing::Values(Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Ending<Form1>{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
+                      Ending<Form1>{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
+                      Ending<Form1>{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
+    forms::testing::EndingName{});
 
 } // namespace

@@ -8,6 +8,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using Sumvoke::Form1;
@@ -44,12 +45,10 @@ TEST(Sumvoke, AddNumbersIsAPublicFunctionThatAddsItsCopiesInVariantArithmetic) {
     });
 }
 
+// No Exit button: the window's close box is the one way to end.
 TEST(Sumvoke, TheCloseBoxEndsTheProgram) {
-    const int status = runProgram(Sumvoke::program, [](Driver& d) {
-        d.closeBox(d.form<Form1>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
+    forms::testing::expectEndsWithStatusZero(
+        Sumvoke::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
 }
 
 } // namespace

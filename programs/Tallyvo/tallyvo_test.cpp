@@ -14,6 +14,7 @@ namespace {
 
 using forms::testing::anyContains;
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -242,29 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingEnd{"CloseBox", [](Form1& f) { forms::testing::queueCloseBox(f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, Form1&);
-};
+class TallyvoEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
-class TallyvoEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(TallyvoEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Tallyvo::program, GetParam()); }
 
-TEST_P(TallyvoEnds, WithExitStatusZero) {
-    const int status = runProgram(Tallyvo::program, [](Driver& d) {
-        auto& form = d.form<Form1>();
-        GetParam().act(d, form);
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tallyvo, TallyvoEnds,
-    ::testing::Values(Ending{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }},
-                      Ending{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tallyvo, TallyvoEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+                         forms::testing::EndingName{});
 
 TEST(Tallyvo, AltSStartsTheCount) {
     runProgram(Tallyvo::program, [](Driver& d) {

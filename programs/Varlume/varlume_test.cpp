@@ -11,6 +11,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::runProgram;
 using Varlume::Form1;
 
@@ -126,12 +127,10 @@ TEST(Varlume, AccessKeysClickTheThreeButtons) {
     });
 }
 
+// No Exit button: the window's close box is the one way to end.
 TEST(Varlume, TheCloseBoxEndsTheProgram) {
-    const int status = runProgram(Varlume::program, [](Driver& d) {
-        d.closeBox(d.form<Form1>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
+    forms::testing::expectEndsWithStatusZero(
+        Varlume::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
 }
 
 } // namespace
