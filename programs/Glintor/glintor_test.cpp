@@ -1,13 +1,11 @@
 #include "frmGlintor.h"
 #include "program.h"
 
+#include <forms/picture_files.h>
 #include <forms/testing.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -19,39 +17,16 @@ using forms::testing::Ending;
 using forms::testing::runProgram;
 using Glintor::frmGlintor;
 
-// The crane as stored: an uncompressed 8-bit bitmap, rows bottom-up, padded to four bytes.
-struct Bitmap {
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t at(std::size_t offset, int size) const {
-        std::uint32_t value = 0;
-        for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[offset + i];
-        return value;
-    }
-    int width() const { return static_cast<int>(at(18, 4)); }
-    int height() const { return static_cast<int>(at(22, 4)); }
-    int index(int x, int y) const {
-        const std::size_t row = (width() + 3) / 4 * 4;
-        return bytes[at(10, 4) + (height() - 1 - y) * row + x];
-    }
-    forms::Color color(int x, int y) const {
-        const std::size_t entry = 54 + 4 * index(x, y);
-        return static_cast<forms::Color>(bytes[entry + 2] | bytes[entry + 1] << 8 | bytes[entry] << 16);
-    }
-};
-
-Bitmap crane() {
-    std::ifstream file(CRANE_BMP, std::ios::binary);
-    return Bitmap{std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {})};
-}
+forms::testing::StoredBitmap crane() { return {forms::testing::readFile(CRANE_BMP)}; }
 
 TEST(Glintor, CraneBitmapIsStoredAsTheFormatDemands) {
-    const Bitmap bitmap = crane();
+    const auto bitmap = crane();
     ASSERT_EQ(bitmap.bytes.size(), 13062u);
     EXPECT_EQ(bitmap.width(), 109);
     EXPECT_EQ(bitmap.height(), 107);
-    EXPECT_EQ(bitmap.at(28, 2), 8u); // bits per pixel
-    EXPECT_EQ(bitmap.at(30, 4), 0u); // no compression
-    EXPECT_EQ(bitmap.at(10, 4), 54u + 256 * 4);
+    EXPECT_EQ(bitmap.bits(), 8);
+    EXPECT_EQ(bitmap.compression(), 0u);
+    EXPECT_EQ(bitmap.pixelOffset(), 54u + 256 * 4);
     std::set<int> used;
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) used.insert(bitmap.index(x, y));
@@ -131,7 +106,7 @@ TEST(Glintor, WindowShowsTheCraneUnscaledInsideItsBorder) {
         EXPECT_EQ(d.get(form.Image1.Width), 1695);
         EXPECT_EQ(d.get(form.Image1.Height), 1665);
         const auto shot = d.render(form);
-        const Bitmap bitmap = crane();
+        const auto bitmap = crane();
         // Image1 stands at (64, 32) pixels; the crane starts inside the two-pixel border.
         int differing = 0;
         for (int y = 0; y < bitmap.height(); ++y)

@@ -1,7 +1,7 @@
 // Picture loading: every kind of sound bitmap shows each of its pixels, a picture box with
 // AutoSize and an image without Stretch fit any picture, and a stretched image fills its size.
 
-#include <forms/bitmap_files.h>
+#include <forms/picture_files.h>
 #include <forms/forms.h>
 #include <forms/testing.h>
 

@@ -1,9 +1,12 @@
 // Bitmap files for tests, written field by field.
 
-#include <forms/bitmap_files.h>
+#include <forms/picture_files.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace forms::testing {
 
@@ -194,6 +197,95 @@ std::vector<BrokenFile> brokenBitmapFiles() {
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+namespace {
+std::uint32_t fieldOf(const Bytes& bytes, std::size_t offset, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes.at(offset + i);
+    return value;
+}
+
+Color tableEntry(const Bytes& bytes, std::size_t at) {
+    return static_cast<Color>(bytes.at(at + 2) | bytes.at(at + 1) << 8 | bytes.at(at) << 16);
+}
+
+std::size_t rowBytes(int width, int bits) { return (static_cast<std::size_t>(width) * bits + 31) / 32 * 4; }
+} // namespace
+
+std::uint32_t StoredBitmap::field(std::size_t offset, int size) const { return fieldOf(bytes, offset, size); }
+int StoredBitmap::width() const { return static_cast<int>(field(18, 4)); }
+int StoredBitmap::height() const { return static_cast<int>(field(22, 4)); }
+int StoredBitmap::bits() const { return static_cast<int>(field(28, 2)); }
+std::uint32_t StoredBitmap::compression() const { return field(30, 4); }
+std::uint32_t StoredBitmap::pixelOffset() const { return field(10, 4); }
+
+int StoredBitmap::index(int x, int y) const {
+    const std::size_t row = pixelOffset() + (height() - 1 - y) * rowBytes(width(), bits());
+    const std::size_t bit = static_cast<std::size_t>(x) * bits();
+    return bytes.at(row + bit / 8) >> (8 - bits() - bit % 8) & ((1 << bits()) - 1);
+}
+
+Color StoredBitmap::color(int x, int y) const { return tableEntry(bytes, 14 + field(14, 4) + 4 * index(x, y)); }
+
+StoredIcon readIcon(const std::vector<std::uint8_t>& bytes) {
+    StoredIcon icon;
+    if (bytes.size() < 6) {
+        ADD_FAILURE() << "An icon file of " << bytes.size() << " bytes holds no directory";
+        return icon;
+    }
+    icon.type = static_cast<int>(fieldOf(bytes, 2, 2));
+    const int count = static_cast<int>(fieldOf(bytes, 4, 2));
+    for (int entry = 0; entry < count; ++entry) {
+        const std::size_t at = 6 + 16 * static_cast<std::size_t>(entry);
+        if (at + 16 > bytes.size()) {
+            ADD_FAILURE() << "The icon's directory runs past the end of the file";
+            break;
+        }
+        StoredIcon::Image image;
+        image.bytes = fieldOf(bytes, at + 8, 4);
+        const std::size_t offset = fieldOf(bytes, at + 12, 4);
+        if (offset + image.bytes > bytes.size() || image.bytes < 40) {
+            ADD_FAILURE() << "Image " << entry << " of the icon runs past the end of the file";
+            break;
+        }
+        image.width = static_cast<int>(fieldOf(bytes, offset + 4, 4));
+        image.headerHeight = static_cast<int>(fieldOf(bytes, offset + 8, 4));
+        image.height = image.headerHeight / 2;
+        image.bits = static_cast<int>(fieldOf(bytes, offset + 14, 2));
+        if (image.bits != 4) {
+            ADD_FAILURE() << "Image " << entry << " of the icon has " << image.bits << " bits a pixel; only 4 are read";
+            icon.images.push_back(image);
+            continue;
+        }
+        const std::size_t table = offset + fieldOf(bytes, offset, 4);
+        for (int i = 0; i < 16; ++i) image.colours.push_back(tableEntry(bytes, table + 4 * i));
+        const std::size_t colourRow = rowBytes(image.width, 4);
+        const std::size_t maskRow = rowBytes(image.width, 1);
+        const std::size_t pixels = table + 16 * 4;
+        const std::size_t mask = pixels + colourRow * image.height;
+        image.expectedBytes = mask + maskRow * image.height - offset;
+        if (offset + image.expectedBytes > bytes.size()) {
+            ADD_FAILURE() << "Image " << entry << " of the icon is cut short";
+            icon.images.push_back(image);
+            continue;
+        }
+        for (int y = 0; y < image.height; ++y) {
+            const std::size_t stored = static_cast<std::size_t>(image.height - 1 - y);
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t pair = bytes[pixels + stored * colourRow + x / 2];
+                image.indexes.push_back(x % 2 == 0 ? pair >> 4 : pair & 0x0F);
+                image.transparent.push_back((bytes[mask + stored * maskRow + x / 8] >> (7 - x % 8) & 1) != 0);
+            }
+        }
+        icon.images.push_back(image);
+    }
+    return icon;
 }
 
 } // namespace forms::testing
