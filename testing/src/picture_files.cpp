@@ -51,7 +51,7 @@ void putRuns(Bytes& bytes, const std::vector<int>& row, int bits) {
     }
 }
 
-Bytes pixelBytes(const BitmapKind& kind) {
+Bytes pixelBytes(const BitmapKind& kind, const std::function<Color(int, int)>& colorAt) {
     Bytes bytes;
     for (int stored = 0; stored < kind.height; ++stored) {
         const int y = kind.topDown ? stored : kind.height - 1 - stored;
@@ -78,7 +78,7 @@ Bytes pixelBytes(const BitmapKind& kind) {
             if (count > 0) bytes.push_back(static_cast<std::uint8_t>(bitsHeld << (8 - count)));
         } else {
             for (int x = 0; x < kind.width; ++x) {
-                const Color color = bitmapColor(kind, x, y);
+                const Color color = colorAt(x, y);
                 bytes.insert(bytes.end(), {std::uint8_t(color >> 16), std::uint8_t(color >> 8), std::uint8_t(color)});
                 if (kind.bits == 32) bytes.push_back(0);
             }
@@ -112,14 +112,14 @@ Color bitmapColor(const BitmapKind& kind, int x, int y) {
     return static_cast<Color>((x * 29 + y * 3) % 256 | (y * 47) % 256 << 8 | (x * 11 + y * 13) % 256 << 16);
 }
 
-std::vector<std::uint8_t> bitmapBytes(const BitmapKind& kind) {
+namespace {
+Bytes assembled(const BitmapKind& kind, const Bytes& pixels) {
     Bytes table;
     for (int i = 0; i < colourCount(kind); ++i) {
         const Color color = tableColor(i);
         table.insert(table.end(), {std::uint8_t(color >> 16), std::uint8_t(color >> 8), std::uint8_t(color)});
         if (!kind.oldHeader) table.push_back(0);
     }
-    const Bytes pixels = pixelBytes(kind);
     Bytes header;
     if (kind.oldHeader) {
         put(header, 12, 4);
@@ -150,6 +150,16 @@ std::vector<std::uint8_t> bitmapBytes(const BitmapKind& kind) {
     bytes.insert(bytes.end(), table.begin(), table.end());
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
+}
+} // namespace
+
+std::vector<std::uint8_t> bitmapBytes(const BitmapKind& kind) {
+    return assembled(kind, pixelBytes(kind, [&kind](int x, int y) { return bitmapColor(kind, x, y); }));
+}
+
+std::vector<std::uint8_t> bitmapOf(int width, int height, const std::function<Color(int, int)>& colorAt) {
+    const BitmapKind kind{"Drawn", width, height, 24};
+    return assembled(kind, pixelBytes(kind, colorAt));
 }
 
 std::vector<BitmapKind> soundBitmapKinds() {
@@ -231,7 +241,10 @@ int StoredBitmap::index(int x, int y) const {
     return bytes.at(row + bit / 8) >> (8 - bits() - bit % 8) & ((1 << bits()) - 1);
 }
 
-Color StoredBitmap::color(int x, int y) const { return tableEntry(bytes, 14 + field(14, 4) + 4 * index(x, y)); }
+Color StoredBitmap::color(int x, int y) const {
+    if (bits() == 24) return tableEntry(bytes, pixelOffset() + (height() - 1 - y) * rowBytes(width(), 24) + 3 * x);
+    return tableEntry(bytes, 14 + field(14, 4) + 4 * index(x, y));
+}
 
 StoredIcon readIcon(const std::vector<std::uint8_t>& bytes) {
     StoredIcon icon;
@@ -286,6 +299,49 @@ StoredIcon readIcon(const std::vector<std::uint8_t>& bytes) {
         icon.images.push_back(image);
     }
     return icon;
+}
+
+void expectFormIconFile(const std::vector<std::uint8_t>& bytes) {
+    EXPECT_EQ(bytes.size(), 1078u);
+    const StoredIcon icon = readIcon(bytes);
+    EXPECT_EQ(icon.type, 1) << "an icon, not a cursor";
+    ASSERT_EQ(icon.images.size(), 2u);
+    std::vector<Color> palette;
+    for (int n = 0; n < 16; ++n) palette.push_back(Variant(paletteColor(n)).longNumber());
+    for (std::size_t i = 0; i < icon.images.size(); ++i) {
+        const StoredIcon::Image& image = icon.images[i];
+        const int size = i == 0 ? 32 : 16;
+        EXPECT_EQ(image.width, size);
+        EXPECT_EQ(image.height, size);
+        EXPECT_EQ(image.headerHeight, 2 * size) << "colour pixels and mask";
+        EXPECT_EQ(image.bits, 4);
+        EXPECT_EQ(image.bytes, image.expectedBytes) << "the directory's size of image " << i;
+        EXPECT_EQ(image.colours, palette) << "image " << i;
+        const auto clear = std::count(image.transparent.begin(), image.transparent.end(), true);
+        EXPECT_GT(clear, 0) << "image " << i << " has nothing transparent";
+        EXPECT_GE(size * size - clear, size * size / 8) << "image " << i << " shows almost nothing";
+        int showing = 0; // colour pixels under the transparent part of the mask
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.clear(x, y) && image.indexes[y * size + x] != 0) ++showing;
+        EXPECT_EQ(showing, 0) << "transparent pixels of image " << i << " that are not black";
+    }
+}
+
+void expectWindowShowsIcon(Driver& d, const Form& form, const StoredIcon& icon) {
+    const std::vector<Snapshot> shown = d.iconImages(form);
+    ASSERT_EQ(shown.size(), icon.images.size());
+    // Smallest first on the window, largest first in the file.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const StoredIcon::Image& image = icon.images[icon.images.size() - 1 - i];
+        ASSERT_EQ(shown[i].width(), image.width);
+        ASSERT_EQ(shown[i].height(), image.height);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (!image.clear(x, y) && shown[i].pixel(x, y) != image.color(x, y)) ++wrong;
+        EXPECT_EQ(wrong, 0) << "pixels of the " << image.width << "-pixel image that differ from the file";
+    }
 }
 
 } // namespace forms::testing

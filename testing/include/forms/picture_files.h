@@ -4,9 +4,11 @@
 // a loader should give; and bitmaps and icons read as stored, to compare the screen with them.
 
 #include <forms/forms.h>
+#include <forms/testing.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ std::vector<std::uint8_t> bitmapBytes(const BitmapKind& kind);
 // The colour the file gives the pixel (x, y), counted from the top left.
 Color bitmapColor(const BitmapKind& kind, int x, int y);
 
+// A 24-bit file whose pixels the function gives, counted from the top left.
+std::vector<std::uint8_t> bitmapOf(int width, int height, const std::function<Color(int x, int y)>& colorAt);
+
 // Every kind the tests read: each depth, both kinds of runs, the old header, rows top down.
 std::vector<BitmapKind> soundBitmapKinds();
 
@@ -44,7 +49,8 @@ std::vector<BrokenFile> brokenBitmapFiles();
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 
-// An uncompressed bitmap of up to 8 bits a pixel as stored: rows bottom up, padded to four bytes.
+// An uncompressed bitmap of up to 8 bits a pixel, or of 24, as stored: rows bottom up, padded to
+// four bytes.
 struct StoredBitmap {
     std::vector<std::uint8_t> bytes;
 
@@ -80,5 +86,13 @@ struct StoredIcon {
 
 // Reads an icon of 4-bit images; fails the test where the file is shorter than its directory says.
 StoredIcon readIcon(const std::vector<std::uint8_t>& bytes);
+
+// What every form icon of the suite is: 1078 bytes, an icon of two 4-bit images, 32 x 32 and
+// 16 x 16, each with the sixteen palette colours as its colour table and a mask that leaves some of
+// it transparent and clears the colour pixels there.
+void expectFormIconFile(const std::vector<std::uint8_t>& bytes);
+
+// The form's window shows the icon's two images: the file's colours wherever its mask is opaque.
+void expectWindowShowsIcon(Driver& d, const Form& form, const StoredIcon& icon);
 
 } // namespace forms::testing
