@@ -62,3 +62,20 @@ function(forms_discover_tests target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# forms_place_beside_programs(<Name> <files>)
+#
+# Files that the program reads from its program folder, placed beside the built programs under the
+# same paths as beside its sources, and placed again whenever they change.
+function(forms_place_beside_programs name)
+  set(placed_files "")
+  foreach(file IN LISTS ARGN)
+    set(placed ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file})
+    add_custom_command(OUTPUT ${placed}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${placed}
+                       DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${file} VERBATIM)
+    list(APPEND placed_files ${placed})
+  endforeach()
+  add_custom_target(${name}_beside ALL DEPENDS ${placed_files})
+  add_dependencies(${name} ${name}_beside)
+endfunction()
