@@ -9,7 +9,7 @@ suite_build "$suite_root/build"
 program=${1:-gallery}
 if [ ! -x "$suite_root/build/bin/$program" ]; then
     echo "No program named $program; the built ones are:" >&2
-    ls "$suite_root/build/bin" | grep -v -e '_tests$' -e '_bench$' >&2
+    find "$suite_root/build/bin" -maxdepth 1 -type f -executable -printf '%f\n' | grep -v -e '_tests$' -e '_bench$' | sort >&2
     exit 1
 fi
 exec "$suite_root/build/bin/$program"
