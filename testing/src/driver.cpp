@@ -476,8 +476,10 @@ void Driver::mouse(const Aim& aim, Gesture gesture, Button button, Modifiers mod
         switch (gesture) {
         case Gesture::Click: clickAt(*session, at, button, modifiers); break;
         case Gesture::DoubleClick:
-            clickAt(*session, at, button, modifiers);
-            clickAt(*session, at, button, modifiers, true);
+            // Queued, as the window system sends them: a handler of the second press (DblClick) that
+            // opens a box gets the release inside the box's loop, not after the box has gone.
+            clickAt(*session, at, button, modifiers, false, Delivery::Queued);
+            clickAt(*session, at, button, modifiers, true, Delivery::Queued);
             break;
         case Gesture::Press: mouseEvent(*session, at, QEvent::MouseButtonPress, button, modifiers); break;
         case Gesture::Move: mouseEvent(*session, at, QEvent::MouseMove, Qt::NoButton, modifiers); break;
