@@ -71,10 +71,12 @@ class LabelWidget : public QWidget {
 public:
     LabelWidget(QWidget* parent, const LabelState& state) : QWidget(parent), state_(state) {}
 
-    // The access key follows the caption.
+    // The access key follows the caption; a caption that changes often keeps its key.
     void takeAccessKey() {
-        if (accessKey_) releaseShortcut(accessKey_);
         const QKeySequence key = QKeySequence::mnemonic(toQString(state_.caption));
+        if (key == key_) return;
+        if (accessKey_) releaseShortcut(accessKey_);
+        key_ = key;
         accessKey_ = key.isEmpty() ? 0 : grabShortcut(key);
     }
 
@@ -104,6 +106,7 @@ protected:
 
 private:
     const LabelState& state_;
+    QKeySequence key_;
     int accessKey_ = 0;
 };
 

@@ -201,6 +201,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelKeyCase{"RoundToTheFirstWhenItIsLast", 'w', "cmdOk", "txtName"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ControlsTest, ALabelsAccessKeyFollowsItsCaption) {
+    runProgram(labelsProgram, [](Driver& d) {
+        auto& form = d.form<frmLabels>();
+        d.call([&] { form.lblPress.Caption = "&Go on"; });
+        d.accessKey('p');
+        EXPECT_EQ(d.focused(), "txtName") << "the old key is gone";
+        d.accessKey('g');
+        EXPECT_EQ(d.focused(), "cmdOk");
+        EXPECT_TRUE(seen(d).empty());
+    });
+}
+
 TEST_F(ControlsTest, LabelsTakeNoFocusFromTabOrTheirAccessKeys) {
     runProgram(labelsProgram, [](Driver& d) {
         std::vector<std::string> visited{d.focused()};
