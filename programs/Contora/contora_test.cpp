@@ -12,6 +12,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -229,27 +230,11 @@ TEST(Contora, KeysMoveTheFocusedBar) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, frmContora&);
-};
+class ContoraEnds : public ::testing::TestWithParam<Ending<frmContora>> {};
 
-class ContoraEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(ContoraEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Contora::program, GetParam()); }
 
-TEST_P(ContoraEnds, WithExitStatusZero) {
-    const int status = runProgram(Contora::program, [](Driver& d) {
-        GetParam().act(d, d.form<frmContora>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Contora, ContoraEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, frmContora& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, frmContora&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, frmContora&) { d.key(Key::Space); }},
-                      Ending{"CloseBox", [](Driver& d, frmContora& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Contora, ContoraEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmContora::cmdExit)),
+                         forms::testing::EndingName{});
 
 } // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -214,31 +215,18 @@ TEST(Radivo, TabStopsAtExitAndAtTheSelectedOptionOfEachGroup) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, frmRadivo&);
-};
+class RadivoEnds : public ::testing::TestWithParam<Ending<frmRadivo>> {};
 
-class RadivoEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(RadivoEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Radivo::program, GetParam()); }
 
-TEST_P(RadivoEnds, WithExitStatusZero) {
-    const int status = runProgram(Radivo::program, [](Driver& d) {
-        GetParam().act(d, d.form<frmRadivo>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
+// Also from the maximised window.
+std::vector<Ending<frmRadivo>> endings() {
+    return forms::testing::exitEndings<frmRadivo>(&frmRadivo::cmdExit, {{"ExitWhileMaximised", [](Driver& d, frmRadivo& f) {
+                                                                         d.accessKey('l');
+                                                                         d.click(f.cmdExit);
+                                                                     }}});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Radivo, RadivoEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, frmRadivo& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, frmRadivo&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, frmRadivo&) { d.key(Key::Space); }},
-                      Ending{"CloseBox", [](Driver& d, frmRadivo& f) { d.closeBox(f); }},
-                      Ending{"ExitWhileMaximised", [](Driver& d, frmRadivo& f) {
-                          d.accessKey('l');
-                          d.click(f.cmdExit);
-                      }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Radivo, RadivoEnds, ::testing::ValuesIn(endings()), forms::testing::EndingName{});
 
 } // namespace

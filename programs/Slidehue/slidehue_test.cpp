@@ -11,6 +11,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -149,27 +150,11 @@ TEST(Slidehue, TrackClicksAndKeysMoveOneStep) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, frmSlidehue&);
-};
+class SlidehueEnds : public ::testing::TestWithParam<Ending<frmSlidehue>> {};
 
-class SlidehueEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(SlidehueEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Slidehue::program, GetParam()); }
 
-TEST_P(SlidehueEnds, WithExitStatusZero) {
-    const int status = runProgram(Slidehue::program, [](Driver& d) {
-        GetParam().act(d, d.form<frmSlidehue>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Slidehue, SlidehueEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, frmSlidehue& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, frmSlidehue&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnTheFocusedExit", [](Driver& d, frmSlidehue&) { d.key(Key::Space); }},
-                      Ending{"CloseBox", [](Driver& d, frmSlidehue& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slidehue, SlidehueEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmSlidehue::cmdExit)),
+                         forms::testing::EndingName{});
 
 } // namespace

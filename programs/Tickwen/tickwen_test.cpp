@@ -12,6 +12,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -152,33 +153,22 @@ TEST(Tickwen, TheAnswerStandsCentredWhiteOnBlackInTheSerifFace) {
     });
 }
 
-struct Ending {
-    const char* name;
-    void (*act)(Driver&, frmTickwen&);
-};
+class TickwenEnds : public ::testing::TestWithParam<Ending<frmTickwen>> {};
 
-class TickwenEnds : public ::testing::TestWithParam<Ending> {};
+TEST_P(TickwenEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Tickwen::program, GetParam()); }
 
-TEST_P(TickwenEnds, WithExitStatusZero) {
-    const int status = runProgram(Tickwen::program, [](Driver& d) {
-        GetParam().act(d, d.form<frmTickwen>());
-        EXPECT_TRUE(d.waitForEnd());
-    });
-    EXPECT_EQ(status, 0);
-}
-
-// The focus starts on Sound, so Space on Exit needs a Tab first.
+// The focus starts on Sound, so Space on Exit takes a Tab first.
 INSTANTIATE_TEST_SUITE_P(
     Tickwen, TickwenEnds,
-    ::testing::Values(Ending{"ExitClicked", [](Driver& d, frmTickwen& f) { d.click(f.cmdExit); }},
-                      Ending{"AltX", [](Driver& d, frmTickwen&) { d.accessKey('x'); }},
-                      Ending{"SpaceOnExit",
-                             [](Driver& d, frmTickwen&) {
-                                 d.key(Key::Tab);
-                                 EXPECT_EQ(d.focused(), "cmdExit");
-                                 d.key(Key::Space);
-                             }},
-                      Ending{"CloseBox", [](Driver& d, frmTickwen& f) { d.closeBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Ending<frmTickwen>{"ExitClicked", [](Driver& d, frmTickwen& f) { d.click(f.cmdExit); }},
+                      Ending<frmTickwen>{"AltX", [](Driver& d, frmTickwen&) { d.accessKey('x'); }},
+                      Ending<frmTickwen>{"SpaceOnExit",
+                                         [](Driver& d, frmTickwen&) {
+                                             d.key(Key::Tab);
+                                             EXPECT_EQ(d.focused(), "cmdExit");
+                                             d.key(Key::Space);
+                                         }},
+                      Ending<frmTickwen>{"CloseBox", [](Driver& d, frmTickwen& f) { d.closeBox(f); }}),
+    forms::testing::EndingName{});
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -490,6 +491,21 @@ void Driver::mouse(const Aim& aim, Gesture gesture, Button button, Modifiers mod
 
 void Driver::click(const Control& control, Button button, Modifiers modifiers) {
     mouse({.control = &control, .middle = true}, Gesture::Click, button, modifiers);
+}
+
+void Driver::click(const Menu& menu) {
+    checkNoUnexpectedBox();
+    Session* session = session_.get();
+    act([session, &menu] {
+        QAction& action = seam::actionOf(loaded(&menu));
+        QWidget* host = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!host || !host->actions().contains(&action)) host = windowOf(loaded(&menu.form())).findChild<QMenuBar*>();
+        if (!host || !host->actions().contains(&action))
+            throw std::runtime_error("The menu " + menu.Name + " is neither in the menu bar nor in the open menu");
+        const QRect place = qobject_cast<QMenu*>(host) ? static_cast<QMenu*>(host)->actionGeometry(&action)
+                                                       : static_cast<QMenuBar*>(host)->actionGeometry(&action);
+        clickAt(*session, windowPoint(*host, place.center()), Qt::LeftButton, {});
+    });
 }
 
 void Driver::click(const Control& control, float x, float y, Button button, Modifiers modifiers) {

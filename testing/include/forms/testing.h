@@ -167,6 +167,8 @@ public:
     void moveTo(const Form& form, float x, float y, Modifiers modifiers = Modifiers::None);
     void release(const Form& form, float x, float y, Button button = Button::Left,
                  Modifiers modifiers = Modifiers::None);
+    // A menu bar entry, which opens its drop-down, or an item of the drop-down that is open.
+    void click(const Menu& menu);
     // Takes a scroll bar's thumb and drags it by (dx, dy) pixels in steps, holding it at each step.
     void dragThumb(const ScrollBar& bar, int dx, int dy, const std::function<void()>& whileHeld = {});
 
