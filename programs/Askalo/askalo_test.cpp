@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,34 +24,15 @@ constexpr int PrintAreaBottom = 1800 / 15;
 
 int inkIn(const Snapshot& shot, int top, int bottom) { return shot.ink(White, {0, top, shot.width(), bottom - top}); }
 
-int differingPixels(const Snapshot& a, const Snapshot& b, int top, int bottom) {
-    int differing = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
-    return differing;
+// The lines printed on a blank form of Form1's size, colour and font.
+Snapshot printedReference(const std::vector<std::string>& lines) {
+    return forms::testing::printedOn({.Width = 6690, .Height = 4140, .BackColor = White},
+                                     std::vector<forms::Variant>(lines.begin(), lines.end()));
 }
 
-// A blank form of Form1's size, colour and font, on which the expected lines are printed.
-class frmReference : public forms::Form {
-public:
-    frmReference()
-        : Form({.Name = "frmReference", .Caption = "Reference",
-                .Left = 1140, .Top = 1515, .Width = 6690, .Height = 4140, .BackColor = White}) {}
-};
-
-const forms::Program referenceProgram{.Title = "Reference", .StartUpForm = forms::startUpForm<frmReference>};
-
-Snapshot printedReference(const std::vector<std::string>& lines) {
-    std::optional<Snapshot> shot;
-    runProgram(referenceProgram, [&](Driver& d) {
-        auto& form = d.form<frmReference>();
-        d.call([&] {
-            for (const std::string& line : lines) form.Print(line);
-        });
-        shot = d.render(form);
-    });
-    return *shot;
+// The rows from top to bottom are the same in both.
+int differingPixels(const Snapshot& a, const Snapshot& b, int top, int bottom) {
+    return forms::testing::differingPixels(a, b, {0, top, a.width(), bottom - top});
 }
 
 void expectQuitQuestion(const Box& box) {
