@@ -1,11 +1,19 @@
 #include "gallery_window.h"
 
+#include <forms/start.h>
+
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    // Every program of the suite is built into the gallery's own folder.
+    const std::string name = "gallery";
+    if (const auto status = forms::start::readCommandLine(
+            argc, argv, name, "the Forms Suite's gallery: lists the suite's programs and starts them.", {}))
+        return *status;
+    const auto application = forms::start::openApplication(argc, argv, name);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/gallery/gallery.ico")));
+    // Every program of the suite is built, or installed, into the gallery's own folder.
     gallery::GalleryWindow window(QCoreApplication::applicationDirPath(), gallery::startDetachedProgram);
     window.show();
-    return app.exec();
+    return application->exec();
 }

@@ -4,6 +4,7 @@
     programs/Scrawlo/pencil.ico    the pencil that is Scrawlo's form icon
     programs/Clickrim/mouse.ico    the mouse (the animal) that is Clickrim's form icon
     programs/Fetchly/BMP/Pole.BMP  the bitmap that Fetchly loads, until its user puts another there
+    gallery/gallery.ico            the gallery's icon: four small windows, each showing something
 
 Each icon holds a 32 x 32 and a 16 x 16 image of 4 bits a pixel, whose colour table is the
 sixteen palette colours in the runtime's numbering (paletteColor 0 to 15), with a transparency
@@ -199,6 +200,44 @@ SMALL_MOUSE = drawn_by_hand([
 ])
 
 
+def gallery():
+    """Four small windows in two rows, each with a dark blue caption bar and something of its own
+    inside: a red dot, a green line, a yellow box and a magenta ring."""
+    canvas = Canvas()
+    for left, top in ((1, 2), (17, 2), (1, 17), (17, 17)):
+        box = lambda x, y, l=left, t=top: l <= x < l + 14 and t <= y < t + 13
+        canvas.fill(box, WHITE)
+        canvas.fill(lambda x, y, l=left, t=top: l <= x < l + 14 and t <= y < t + 3, BLUE)
+        canvas.outline(box, BLACK)
+    canvas.fill(ellipse(8.0, 10.5, 3.0, 3.0), RED)
+    canvas.path([(20.0, 13.0), (28.0, 7.0)], GREEN)
+    canvas.path([(20.0, 13.5), (28.0, 7.5)], GREEN)
+    canvas.fill(lambda x, y: 4 <= x < 12 and 22 <= y < 28, YELLOW)
+    canvas.outline(lambda x, y: 4 <= x < 12 and 22 <= y < 28, BROWN)
+    canvas.outline(ellipse(24.0, 25.0, 4.2, 3.8), MAGENTA)
+    return canvas.pixels
+
+
+SMALL_GALLERY = drawn_by_hand([
+    "................",
+    "0000000.00000000",
+    "0111110.01111110",
+    "0FFFFF0.0FFFFFF0",
+    "0FCCFF0.0FFFA2F0",
+    "0FCCFF0.0FFA2FF0",
+    "0FFFFF0.0FA2FFF0",
+    "0000000.00000000",
+    "................",
+    "0000000.00000000",
+    "0111110.01111110",
+    "0FFFFF0.0FF55FF0",
+    "0FEEEF0.0F5FF5F0",
+    "0FEEEF0.0FF55FF0",
+    "0000000.00000000",
+    "................",
+])
+
+
 def icon_image(pixels):
     """One image of an icon file: its header, colour table, colour pixels and mask, rows bottom-up."""
     size = len(pixels)
@@ -273,6 +312,7 @@ def bmp_file(rows):
 def main():
     (ROOT / "programs/Scrawlo/pencil.ico").write_bytes(icon_file(pencil(), SMALL_PENCIL))
     (ROOT / "programs/Clickrim/mouse.ico").write_bytes(icon_file(mouse(), SMALL_MOUSE))
+    (ROOT / "gallery/gallery.ico").write_bytes(icon_file(gallery(), SMALL_GALLERY))
     (ROOT / "programs/Fetchly/BMP").mkdir(parents=True, exist_ok=True)
     (ROOT / "programs/Fetchly/BMP/Pole.BMP").write_bytes(bmp_file(pole()))
 

@@ -7,6 +7,7 @@
 
 #include <forms/dialogs.h>
 #include <forms/program.h>
+#include <forms/start.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -16,7 +17,7 @@
 
 #include <iostream>
 #include <map>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace forms::detail {
@@ -185,16 +186,21 @@ namespace forms {
 using namespace detail;
 
 int run(const Program& program, int argc, char** argv) {
-    std::optional<QApplication> application;
+    // A program started on its own answers its command line; one that a test runs has none.
+    std::unique_ptr<QApplication> application;
+    start::Option snapshot{"snapshot", "FILE", "renders the window as it opens into FILE (PNG) and ends"};
     if (!QApplication::instance()) {
+        if (const auto status = start::readCommandLine(argc, argv, program.Title, program.About, {&snapshot}))
+            return *status;
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        application.emplace(argc, argv);
+        application = start::openApplication(argc, argv, program.Title);
     }
 
     state = RunState{};
     state.program = &program;
     programRandom().restart();
     restartSound();
+    if (snapshot.value) snapshotOnceOpen(*snapshot.value);
 
     dispatch([&program] {
         if (program.Main) program.Main();
@@ -212,7 +218,7 @@ int run(const Program& program, int argc, char** argv) {
     state.loaded.clear();
     destroyUnloaded();
     closeSound();
-    const int status = state.exitStatus;
+    const int status = snapshotMissing() ? 1 : state.exitStatus;
     state = RunState{};
     return status;
 }

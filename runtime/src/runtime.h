@@ -53,6 +53,13 @@ void failWith(const std::string& description);
 // error only, not in a message box that would wait for an answer.
 void reportErrorsWithoutBox();
 
+// --snapshot: renders the first window that opens into the PNG file, then ends the program. Until
+// then no timer ticks, so that the picture is the window as it opens.
+void snapshotOnceOpen(const std::string& file);
+bool timersHeld();
+// After the run: whether a snapshot was asked for and never taken (it says so on standard error).
+bool snapshotMissing();
+
 // The window a message or input box opens over: the active one, or else a form's that is shown.
 QWidget* boxOwner();
 // Runs a dialog modally as a nested loop, and gives the focus back to its owner afterwards.

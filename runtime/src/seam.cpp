@@ -3,6 +3,7 @@
 #include <forms/seam.h>
 
 #include "form_state.h"
+#include "picture_data.h"
 #include "random_state.h"
 #include "runtime.h"
 #include "sound_state.h"
@@ -68,6 +69,8 @@ std::vector<float> freshRandomNumbers(std::size_t count) {
 void setProgramFolder(const std::string& folder) { detail::setProgramFolder(folder); }
 
 std::uint64_t beepsAsked() { return detail::beepsAsked(); }
+
+QIcon formIcon(const Picture& picture) { return detail::iconOf(picture); }
 
 int toPixels(double twips) { return detail::toPixels(twips); }
 

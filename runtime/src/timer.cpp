@@ -1,5 +1,6 @@
 // Timers: Qt's timer, raising the Timer event through the runtime's dispatch.
 
+#include "runtime.h"
 #include "state.h"
 #include "timer_state.h"
 
@@ -8,7 +9,7 @@
 namespace forms::detail {
 
 void TimerState::showEnabled() {
-    if (enabled && interval > 0) timer.start(interval);
+    if (enabled && interval > 0 && !timersHeld()) timer.start(interval);
     else timer.stop();
 }
 

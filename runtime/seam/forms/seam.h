@@ -6,6 +6,7 @@
 #include <forms/forms.h>
 
 #include <QColor>
+#include <QIcon>
 
 #include <cstdint>
 #include <exception>
@@ -63,6 +64,10 @@ std::vector<float> freshRandomNumbers(std::size_t count);
 // Puts the program folder elsewhere (a test's own folder); an empty folder puts it back beside
 // the program file.
 void setProgramFolder(const std::string& folder);
+
+// The icon a form shows for an Icon picture: every size the picture holds, or, for an empty
+// picture, the runtime's own icon. An install draws the programs' icons from it.
+QIcon formIcon(const Picture& picture);
 
 // The runtime's units at Qt's boundary.
 int toPixels(double twips);

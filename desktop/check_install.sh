@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks it as a desktop would see it: every program
+# and the gallery in the program folder, each with a desktop entry that validates, whose Exec starts
+# and whose Icon is in the icon theme at every size; Fetchly's picture where Fetchly looks for it;
+# then uninstalls and checks that nothing is left.
+#   check_install.sh <build> <Uninstall.cmake> <source folder> <program>...
+set -uo pipefail
+build=$1 uninstall=$2 source=$3
+shift 3
+programs=("$@")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A blank in the prefix, as a user's folder may have.
+prefix="$work/forms prefix"
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# The install writes its manifest into the build, where a user's own install keeps one: keep theirs.
+manifest="$build/install_manifest.txt"
+[ -f "$manifest" ] && cp -p "$manifest" "$work/users_manifest"
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+cp "$manifest" "$work/manifest"
+if [ -f "$work/users_manifest" ]; then cp -p "$work/users_manifest" "$manifest"; else rm -f "$manifest"; fi
+
+folder="$prefix/libexec/forms-suite"
+theme="$prefix/share/icons/hicolor"
+
+# The value of a key in an entry's [Desktop Entry] group.
+entry_value() { sed -n "s/^$2=//p" "$1" | head -n 1; }
+
+# The width and height a PNG file says it has.
+png_size() { od -An -j16 -N8 -tu1 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+
+check_entry() {
+    local id=$1 program=$2 name=$3 sizes=$4
+    local entry="$prefix/share/applications/$id.desktop"
+    [ -f "$entry" ] || { fail "$id: no desktop entry at $entry"; return; }
+    desktop-file-validate "$entry" > "$work/validate.log" 2>&1 || { cat "$work/validate.log"; fail "$id: desktop-file-validate"; }
+    [ -s "$work/validate.log" ] && { cat "$work/validate.log"; fail "$id: desktop-file-validate has remarks"; }
+    [ "$(entry_value "$entry" Name)" = "$name" ] || fail "$id: Name is $(entry_value "$entry" Name), not $name"
+    local exec
+    exec=$(entry_value "$entry" Exec)
+    exec=${exec#\"} exec=${exec%\"}
+    [ "$exec" = "$folder/$program" ] || fail "$id: Exec names $exec, not $folder/$program"
+    [ -x "$exec" ] || fail "$id: Exec $exec is no executable"
+    "$exec" --version > "$work/version.log" 2>&1 || fail "$id: $exec --version did not run: $(cat "$work/version.log")"
+    local icon found=""
+    icon=$(entry_value "$entry" Icon)
+    for png in "$theme"/*/apps/"$icon".png; do
+        [ -f "$png" ] || continue
+        local size
+        size=$(png_size "$png")
+        [ "$size" = "$(basename "$(dirname "$(dirname "$png")")")" ] || fail "$png is $size"
+        found="$found $size"
+    done
+    [ "$(echo $found | tr ' ' '\n' | sort | tr '\n' ' ')" = "$sizes " ] || fail "$id: icon $icon has sizes [$found ], not [$sizes]"
+    # The categories say what the entry shows.
+    entry_value "$entry" Categories | grep -q "X-FormsSuite" || fail "$id: Categories do not name the suite"
+}
+
+# Each program's own icon has the sizes its icon file has; the others carry the runtime's icon.
+own_icon_sizes="16x16 32x32"
+for program in "${programs[@]}"; do
+    id=forms-suite-${program,,}
+    sizes=$own_icon_sizes
+    [ -f "$folder/$program.program" ] || fail "$program: no description in $folder"
+    while IFS= read -r line; do
+        file=${line#Source=}
+        [ -f "$folder/$file" ] || fail "$program: the source $file is not installed"
+    done < <(grep '^Source=' "$folder/$program.program" 2>/dev/null)
+    check_entry "$id" "$program" "$program" "$sizes"
+done
+check_entry forms-suite-gallery gallery "Forms Suite Gallery" "$own_icon_sizes"
+[ "$(readlink -f "$prefix/bin/forms-suite")" = "$(readlink -f "$folder/gallery")" ] || fail "bin/forms-suite does not open the gallery"
+if [[ " ${programs[*]} " == *" Fetchly "* ]]; then
+    cmp -s "$folder/BMP/Pole.BMP" "$source/programs/Fetchly/BMP/Pole.BMP" || fail "Fetchly: BMP/Pole.BMP is not in its program folder"
+fi
+
+# Nothing is installed beyond the programs, their descriptions and sources, the entries and icons.
+unexpected=$(find "$prefix" -type f -o -type l | sed "s|^$prefix/||" | grep -v -E \
+    -e '^libexec/forms-suite/([A-Za-z]+|[A-Za-z]+\.program|BMP/Pole\.BMP)$' -e '^share/forms-suite/source/[A-Za-z]+/[^/]+$' \
+    -e '^share/applications/forms-suite-[a-z]+\.desktop$' -e '^share/icons/hicolor/[0-9]+x[0-9]+/apps/forms-suite-[a-z]+\.png$' \
+    -e '^bin/forms-suite$')
+[ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
+
+cmake -DMANIFEST="$work/manifest" -P "$uninstall" > "$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall"; }
+left=$(find "$work" -mindepth 1 -path "$prefix*" 2>/dev/null)
+[ -z "$left" ] || fail "left behind after uninstalling: $left"
+
+[ "$failures" -eq 0 ] && echo "Installed ${#programs[@]} programs and the gallery into a temporary prefix, checked, and uninstalled"
+exit $((failures > 0))
