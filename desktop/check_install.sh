@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks it as a desktop would see it: every program
 # and the gallery in the program folder, each with a desktop entry that validates, whose Exec starts
-# and whose Icon is in the icon theme at every size; Fetchly's picture where Fetchly looks for it;
-# then uninstalls and checks that nothing is left.
-#   check_install.sh <build> <Uninstall.cmake> <source folder> <program>...
+# and whose Icon is in the icon theme at every size; Fetchly's picture where Fetchly looks for it.
+#   check_install.sh install <work folder> <build> <source folder> <program>...
+# Then, once the tests that use the install are done, uninstalls it and checks that nothing is left:
+#   check_install.sh uninstall <work folder> <Uninstall.cmake>
 set -uo pipefail
-build=$1 uninstall=$2 source=$3
-shift 3
-programs=("$@")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+mode=$1 work=$2
 # A blank in the prefix, as a user's folder may have.
 prefix="$work/forms prefix"
 failures=0
@@ -18,6 +14,20 @@ fail() {
     echo "FAILED: $*"
     failures=$((failures + 1))
 }
+
+if [ "$mode" = uninstall ]; then
+    cmake -DMANIFEST="$work/manifest" -P "$3" > "$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall"; }
+    left=$(find "$prefix" 2>/dev/null)
+    [ -z "$left" ] || fail "left behind after uninstalling: $left"
+    [ "$failures" -eq 0 ] && echo "Uninstalled, and nothing is left in the prefix"
+    exit $((failures > 0))
+fi
+
+build=$3 source=$4
+shift 4
+programs=("$@")
+rm -rf "$work"
+mkdir -p "$work"
 
 # The install writes its manifest into the build, where a user's own install keeps one: keep theirs.
 manifest="$build/install_manifest.txt"
@@ -74,6 +84,13 @@ for program in "${programs[@]}"; do
     done < <(grep '^Source=' "$folder/$program.program" 2>/dev/null)
     check_entry "$id" "$program" "$program" "$sizes"
 done
+# Scrawlo and Clickrim show their own pencil and mouse; the gallery its own icon.
+for program in Scrawlo Clickrim gallery; do
+    id=forms-suite-${program,,}
+    [ -f "$prefix/share/applications/$id.desktop" ] || continue
+    [ "$(entry_value "$prefix/share/applications/$id.desktop" Icon)" = "$id" ] || fail "$program does not name its own icon"
+    cmp -s "$theme/32x32/apps/$id.png" "$theme/32x32/apps/forms-suite-program.png" && fail "$program's icon is the runtime's"
+done
 check_entry forms-suite-gallery gallery "Forms Suite Gallery" "$own_icon_sizes"
 [ "$(readlink -f "$prefix/bin/forms-suite")" = "$(readlink -f "$folder/gallery")" ] || fail "bin/forms-suite does not open the gallery"
 if [[ " ${programs[*]} " == *" Fetchly "* ]]; then
@@ -87,9 +104,5 @@ unexpected=$(find "$prefix" -type f -o -type l | sed "s|^$prefix/||" | grep -v -
     -e '^bin/forms-suite$')
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
-cmake -DMANIFEST="$work/manifest" -P "$uninstall" > "$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall"; }
-left=$(find "$work" -mindepth 1 -path "$prefix*" 2>/dev/null)
-[ -z "$left" ] || fail "left behind after uninstalling: $left"
-
-[ "$failures" -eq 0 ] && echo "Installed ${#programs[@]} programs and the gallery into a temporary prefix, checked, and uninstalled"
+[ "$failures" -eq 0 ] && echo "Installed ${#programs[@]} programs and the gallery into $prefix, and checked them"
 exit $((failures > 0))
