@@ -25,4 +25,10 @@ QT_QPA_PLATFORM=offscreen run "$bin/runtime_bench" "$@"
 echo "== The runtime against plain Qt, under Xvfb =="
 QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/paced_bench" "$@"
 
+echo "== Lullwheel at rest, offscreen =="
+QT_QPA_PLATFORM=offscreen run "$bin/rest_bench" "$@"
+
+echo "== Lullwheel at rest, under Xvfb =="
+QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/rest_bench" "$@"
+
 exit "$status"

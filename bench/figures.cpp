@@ -43,8 +43,9 @@ struct Measured {
 Measured measure(const Figure& figure, int rounds) {
     std::vector<double> suite, plain, values;
     const bool paired = static_cast<bool>(figure.plain);
-    // The first round warms caches and lazily built state on both sides and counts for nothing.
-    for (int round = -1; round < rounds; ++round) {
+    // With two sides, a first round warms caches and lazily built state on both and counts for
+    // nothing; a figure of the suite alone is a whole run of its own each round.
+    for (int round = paired ? -1 : 0; round < rounds; ++round) {
         double s = 0;
         double p = 0;
         if (!paired) {
@@ -66,12 +67,6 @@ Measured measure(const Figure& figure, int rounds) {
             quantile(values, 0.75)};
 }
 
-std::string targetText(const Target& target) {
-    std::ostringstream text;
-    text << (target.bound == Target::Bound::AtMost ? "<= " : ">= ") << target.value;
-    return text.str();
-}
-
 std::string number(double value) {
     std::ostringstream text;
     const double size = std::abs(value);
@@ -79,10 +74,16 @@ std::string number(double value) {
     return text.str();
 }
 
+std::string targetText(const Target& target) {
+    std::ostringstream text;
+    text << (target.bound == Target::Bound::AtMost ? "<= " : ">= ") << number(target.value);
+    return text.str();
+}
+
 void printHeader(std::ostream& out) {
     out << std::left << std::setw(52) << "figure" << std::setw(12) << "unit" << std::right << std::setw(11)
         << "suite" << std::setw(11) << "plain Qt" << std::setw(9) << "ratio" << "  " << std::left << std::setw(15)
-        << "spread" << std::setw(9) << "target" << "\n";
+        << "spread" << std::setw(11) << "target" << "\n";
 }
 
 void printLine(std::ostream& out, const Measured& m) {
@@ -91,7 +92,7 @@ void printLine(std::ostream& out, const Measured& m) {
     out << std::left << std::setw(52) << f.name << std::setw(12) << f.unit << std::right << std::setw(11)
         << number(m.suite) << std::setw(11) << (paired ? number(m.plain) : "-") << std::setw(9)
         << (paired ? number(m.value) : "-") << "  " << std::left << std::setw(15)
-        << (number(m.low) + "-" + number(m.high)) << std::setw(9) << targetText(f.target)
+        << (number(m.low) + "-" + number(m.high)) << std::setw(11) << targetText(f.target)
         << (f.target.metBy(m.value) ? "met" : "MISSED") << std::endl;
 }
 
@@ -109,6 +110,7 @@ Figures::Figures(std::string title, int argc, char** argv) : title_(std::move(ti
         const std::string argument = argv[i];
         if (argument.rfind("--rounds=", 0) == 0) {
             rounds_ = std::atoi(argument.c_str() + 9);
+            roundsGiven_ = true;
             if (rounds_ < 1) {
                 std::cerr << "--rounds needs a whole number of at least 1\n";
                 early_ = UsageStatus;
@@ -147,7 +149,7 @@ int Figures::run() {
     for (const Figure* figure : chosen) {
         try {
             if (figure->check) figure->check();
-            results.push_back(measure(*figure, figure->rounds > 0 ? figure->rounds : rounds_));
+            results.push_back(measure(*figure, figure->rounds > 0 && !roundsGiven_ ? figure->rounds : rounds_));
         } catch (const std::exception& error) {
             std::cout << std::flush;
             std::cerr << "figure \"" << figure->name << "\" failed: " << error.what() << std::endl;

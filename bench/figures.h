@@ -29,14 +29,14 @@ struct Figure {
     std::function<double()> suite;
     std::function<double()> plain = {};
     Target target = {};
-    int rounds = 0; // 0: as many as the command line asks for
+    int rounds = 0; // its own number of rounds, where --rounds does not say; 0: the default
     // Called once before the first round: the place to check that both sides show the same pixels.
     // It throws when they do not.
     std::function<void()> check = {};
 };
 
 // The figures of one benchmark program, run as its command line asks:
-//   --rounds=N    rounds per figure (the default gives a stable median on a busy machine)
+//   --rounds=N    rounds for every figure (the default gives a stable median on a busy machine)
 //   --only=TEXT   only the figures whose name contains TEXT; such a run is not a full one and
 //                 ends with status 3 after its figures
 // A figure that fails ends the run with a message and status 1; an unknown option, with status 2.
@@ -55,6 +55,7 @@ private:
     std::string title_;
     std::string only_;
     int rounds_ = 15;
+    bool roundsGiven_ = false;
     int early_ = -1;
     std::vector<Figure> figures_;
 };

@@ -190,6 +190,7 @@ void Form::Show(std::int16_t style) {
 
 void Form::Refresh() {
     stopIfEnding();
+    noteProgramActed();
     core_->client->surface.showWaiting();
     core_->window->repaint();
 }

@@ -34,6 +34,9 @@ struct RunState {
     std::map<std::type_index, std::unique_ptr<Form>> loaded;
     // Unloaded forms wait here until no handler is on the stack, since one of theirs may still run.
     std::vector<std::unique_ptr<Form>> unloaded;
+    // Whether the program did something a user may notice (drew, wrote a property, loaded or
+    // unloaded a form) since the event pump last began handling events.
+    bool acted = true;
 };
 
 RunState state;
@@ -66,6 +69,8 @@ NestedLoop::NestedLoop(std::function<void()> quitLoop) : base(state.handlerDepth
 NestedLoop::~NestedLoop() { state.loops.pop_back(); }
 
 void reportErrorsWithoutBox() { reportsWithoutBox = true; }
+
+void noteProgramActed() { state.acted = true; }
 
 void stopIfEnding() {
     if (state.ending) throw EndRequest{};
@@ -125,6 +130,7 @@ QWidget* boxOwner() {
 }
 
 int runDialog(QDialog& dialog) {
+    noteProgramActed();
     // As for a modal form: the window system need not give the focus back to the window the box
     // was opened from, and the user expects it there.
     const QPointer<QWidget> owner = dialog.parentWidget();
@@ -141,6 +147,7 @@ Form* findForm(std::type_index type) {
 
 Form& adoptForm(std::type_index type, std::unique_ptr<Form> form) {
     stopIfEnding();
+    noteProgramActed();
     Form& loaded = *form;
     state.loaded[type] = std::move(form);
     loaded.Load.raise();
@@ -163,6 +170,7 @@ bool unload(FormState& core) {
     if (cancel != 0) return false;
 
     core.unloaded = true;
+    noteProgramActed();
     core.window->hide();
     if (core.modalLoop) core.modalLoop->exit();
     for (auto it = state.loaded.begin(); it != state.loaded.end(); ++it) {
@@ -238,7 +246,12 @@ int pumpEvents() {
     stopIfEnding();
     {
         NestedLoop loop{nullptr};
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // A loop that has done nothing since the last call would only spin until the next event,
+        // using a whole core: then the pump waits for that event. Only an event can change what
+        // the program does next, and it is handled the moment it comes.
+        const bool rest = !state.acted;
+        state.acted = false;
+        QCoreApplication::processEvents(rest ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
     stopIfEnding();
     const int count = loadedFormCount();

@@ -54,6 +54,7 @@ void SurfaceCore::changed(const QRectF& pixels) {
 }
 
 void SurfaceCore::show(const QRect& pixels) {
+    noteProgramActed();
     waiting_ |= pixels;
     if (frame_.isActive()) return;
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : FrameMilliseconds;

@@ -19,6 +19,9 @@ namespace detail {
 // Runs one handler under the runtime's care: errors are reported, ending at once unwinds.
 void dispatch(const std::function<void()>& handler);
 
+// The program changed something a user may notice: the event pump does not wait on its next call.
+void noteProgramActed();
+
 // What a variant converts to when a property of type T takes it.
 template <class T> T fromVariant(const Variant& value) {
     if constexpr (std::is_same_v<T, std::string>) return value.toText();
@@ -59,10 +62,12 @@ public:
     operator T() const { return get_(); }
 
     Property& operator=(const Property& other) {
+        detail::noteProgramActed();
         set_(other.get());
         return *this;
     }
     template <class U> Property& operator=(const U& value) {
+        detail::noteProgramActed();
         set_(detail::convertTo<T>(value));
         return *this;
     }
