@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -54,9 +55,21 @@ void putPicture(const fs::path& programFolder, const std::vector<std::uint8_t>& 
     forms::testing::writeFile(picturePath(programFolder), bytes);
 }
 
-// The growth steps come from the tests themselves where they count them.
-void stopTheTimer(Driver& d, Form1& form) {
-    d.call([&form] { form.Timer1.Enabled = false; });
+// The growth steps come from the tests themselves where they count them. Gives the steps the timer
+// took before it stopped, which a busy machine may make more than none.
+int stopTheTimer(Driver& d, Form1& form) {
+    return d.read([&form] {
+        form.Timer1.Enabled = false;
+        return static_cast<int>(std::lround((form.Image1.Height.get() - 1455.0f) / 100.0f));
+    });
+}
+
+// Fires the timer until the cycle stands at the step.
+void stepTo(Driver& d, Form1& form, int& steps, int step) {
+    while (steps % 16 != step) {
+        d.fireTimer(form.Timer1);
+        ++steps;
+    }
 }
 
 // The picture at its own size from the box's top left corner, cut off at the box's edges, black
@@ -312,18 +325,18 @@ float grownHeight(int steps) { return 1455.0f + 100.0f * static_cast<float>(step
 TEST(Fetchly, TheImageGrowsAStepATickAndSpringsBackAt3000) {
     runProgram(Fetchly::program, [](Driver& d) {
         auto& form = d.form<Form1>();
-        stopTheTimer(d, form);
+        const int taken = stopTheTimer(d, form);
         // Fifteen steps reach 2955; the sixteenth goes to 3055 and straight back to the layout size.
         for (int tick = 1; tick <= 33; ++tick) {
             d.fireTimer(form.Timer1);
-            EXPECT_EQ(d.get(form.Image1.Width), grownWidth(tick)) << "after " << tick << " ticks";
-            EXPECT_EQ(d.get(form.Image1.Height), grownHeight(tick)) << "after " << tick << " ticks";
+            EXPECT_EQ(d.get(form.Image1.Width), grownWidth(taken + tick)) << "after " << tick << " ticks";
+            EXPECT_EQ(d.get(form.Image1.Height), grownHeight(taken + tick)) << "after " << tick << " ticks";
             EXPECT_EQ(d.get(form.Image1.Left), 4200.0f);
             EXPECT_EQ(d.get(form.Image1.Top), 720.0f);
         }
         // A click on the image, unseen as it is, is one more step.
         d.click(form.Image1);
-        EXPECT_EQ(d.get(form.Image1.Height), grownHeight(34));
+        EXPECT_EQ(d.get(form.Image1.Height), grownHeight(taken + 34));
     });
 }
 
@@ -343,8 +356,8 @@ TEST(Fetchly, TheFirstPictureShowsAtTheSizeTheCycleHasReached) {
     runProgram(Fetchly::program, [&](Driver& d) {
         d.setProgramFolder(test.path());
         auto& form = d.form<Form1>();
-        stopTheTimer(d, form);
-        for (int tick = 0; tick < 7; ++tick) d.fireTimer(form.Timer1);
+        int steps = stopTheTimer(d, form);
+        stepTo(d, form, steps, 7);
         d.click(form.cmdLoadImage);
         EXPECT_EQ(d.get(form.Image1.Width), grownWidth(7));
         EXPECT_EQ(d.get(form.Image1.Height), grownHeight(7));
@@ -353,7 +366,7 @@ TEST(Fetchly, TheFirstPictureShowsAtTheSizeTheCycleHasReached) {
         EXPECT_EQ(image.height, 144);
         expectImageShows(d.render(form), image, First);
 
-        for (int tick = 7; tick < 15; ++tick) d.fireTimer(form.Timer1);
+        stepTo(d, form, steps, 15);
         image = d.area(form.Image1);
         EXPECT_EQ(image.width, 229);
         EXPECT_EQ(image.height, 197);
