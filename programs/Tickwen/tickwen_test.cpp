@@ -14,6 +14,7 @@ namespace {
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
+using forms::testing::Modifiers;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
@@ -104,6 +105,25 @@ TEST(Tickwen, TypingIntoTheLockedBoxChangesNothing) {
         // The check boxes still answer into it.
         d.click(form.chkSound);
         EXPECT_EQ(d.get(form.txtResult.Text), "No sound please");
+    });
+}
+
+// Locked, the text can still be selected and copied; cutting and pasting change nothing.
+TEST(Tickwen, TheLockedTextCanBeSelectedAndCopied) {
+    runProgram(Tickwen::program, [](Driver& d) {
+        auto& form = d.form<frmTickwen>();
+        d.click(form.txtResult);
+        d.key(Key::Home);
+        for (int letter = 0; letter < 3; ++letter) d.key(Key::Right, Modifiers::Shift);
+        d.key('c', Modifiers::Ctrl);
+        EXPECT_EQ(d.clipboardText(), "Yes");
+        d.key('a', Modifiers::Ctrl);
+        d.key('c', Modifiers::Ctrl);
+        EXPECT_EQ(d.clipboardText(), "Yes, give me colors");
+        d.key('x', Modifiers::Ctrl);
+        d.key(Key::End);
+        d.key('v', Modifiers::Ctrl);
+        EXPECT_EQ(d.get(form.txtResult.Text), "Yes, give me colors");
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -562,6 +563,19 @@ void Driver::key(Key key) {
     });
 }
 
+void Driver::key(Key key, Modifiers modifiers) {
+    keyboard([key, modifiers = qtModifiers(modifiers)] {
+        if (QWindow* window = focusTarget()) keyClick(window, qtKey(key), modifiers);
+    });
+}
+
+void Driver::key(char letter, Modifiers modifiers) {
+    keyboard([letter, modifiers = qtModifiers(modifiers)] {
+        if (QWindow* window = focusTarget())
+            keyClick(window, QTest::asciiToKey(letter), modifiers, QString(QChar::fromLatin1(letter)));
+    });
+}
+
 void Driver::accessKey(char letter) {
     keyboard([letter] {
         if (QWindow* window = focusTarget())
@@ -573,6 +587,10 @@ void Driver::type(const std::string& text) {
     keyboard([text] {
         if (QWindow* window = focusTarget()) typeInto(window, text);
     });
+}
+
+std::string Driver::clipboardText() {
+    return read([] { return QGuiApplication::clipboard()->text().toStdString(); });
 }
 
 std::string Driver::focused() {

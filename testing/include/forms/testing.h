@@ -174,9 +174,13 @@ public:
 
     // The keyboard, into the window that has the focus.
     void key(Key key);
+    void key(Key key, Modifiers modifiers);    // Shift+End, say
+    void key(char letter, Modifiers modifiers); // Ctrl+C, say
     void accessKey(char letter); // Alt with the letter
     void type(const std::string& text);
     std::string focused();       // the Name of the control with the focus, or ""
+    // The text the user would paste: what was last copied.
+    std::string clipboardText();
 
     // The window system.
     void closeBox(const Form& form);
