@@ -1,66 +1,73 @@
 #include "catalogue.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
-#include <array>
+#include <algorithm>
+#include <optional>
 
 namespace gallery {
 
 namespace {
 
-constexpr std::array<Subsystem, 4> subsystemTable{{
-    {2, "Picture and window demos"},
-    {3, "Control demos"},
-    {4, "Drawing demos"},
-    {5, "Dialog and language demos"},
-}};
+// A group without an order of its own comes after those with one.
+constexpr int unorderedGroup = 1000;
 
-constexpr std::array<Program, 26> programTable{{
-    {"Glintor", 2, "picture click"},
-    {"Plumora", 2, "picture double-click"},
-    {"Fetchly", 2, "picture loading"},
-    {"Trivane", 2, "several windows"},
-    {"Listora", 3, "combo box"},
-    {"Radivo", 3, "option buttons"},
-    {"Tickwen", 3, "check boxes"},
-    {"Contora", 3, "shape control"},
-    {"Slidehue", 3, "scroll bar colours"},
-    {"Tooldeck", 3, "menu and toolbar"},
-    {"Beeptick", 3, "timer"},
-    {"Dotspray", 4, "random points"},
-    {"Lullwheel", 4, "idle-time circles"},
-    {"Scrawlo", 4, "mouse pencil"},
-    {"Clickrim", 4, "click circles"},
-    {"Tallyvo", 4, "counting loop"},
-    {"Streakle", 4, "random line"},
-    {"Huecycle", 4, "colour cycling"},
-    {"Askalo", 5, "message boxes"},
-    {"Numquery", 5, "input box"},
-    {"Varlume", 5, "variable lifetime"},
-    {"Slotvec", 5, "dynamic array"},
-    {"Sumvoke", 5, "function"},
-    {"Mulvoke", 5, "procedure"},
-    {"Plainsum", 5, "implicit variable"},
-    {"Haltera", 5, "interruptible loop"},
-}};
+std::optional<Program> readDescription(const QFileInfo &file) {
+    QFile description(file.absoluteFilePath());
+    if (!description.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    Program program{};
+    program.groupOrder = unorderedGroup;
+    const QDir beside = file.absoluteDir();
+    while (!description.atEnd()) {
+        const QString line = QString::fromUtf8(description.readLine()).trimmed();
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (line.startsWith(QLatin1Char('#')) || equals < 0) {
+            continue;
+        }
+        const QString key = line.left(equals);
+        const QString value = line.mid(equals + 1);
+        if (key == QLatin1String("Name")) program.name = value;
+        else if (key == QLatin1String("Group")) program.group = value;
+        else if (key == QLatin1String("GroupOrder")) program.groupOrder = value.toInt();
+        else if (key == QLatin1String("Shows")) program.shows = value;
+        else if (key == QLatin1String("About")) program.about = value;
+        else if (key == QLatin1String("Try")) program.tryThis = value;
+        else if (key == QLatin1String("Source")) program.sources.append(QDir::cleanPath(beside.absoluteFilePath(value)));
+    }
+    if (program.name.isEmpty() || program.group.isEmpty()) {
+        return std::nullopt;
+    }
+    // findExecutable accepts only executable regular files, so a stray data file or folder of the
+    // program's name is not taken for the program.
+    program.path = QStandardPaths::findExecutable(program.name, {beside.absolutePath()});
+    if (program.path.isEmpty()) {
+        return std::nullopt;
+    }
+    return program;
+}
 
 }  // namespace
 
-std::span<const Subsystem> subsystems() { return subsystemTable; }
-
-std::span<const Program> programs() { return programTable; }
-
-std::vector<BuiltProgram> builtPrograms(const QString &folder) {
-    std::vector<BuiltProgram> built;
-    for (const Program &program : programTable) {
-        // findExecutable accepts only executable regular files and adds the platform's suffix where
-        // there is one, so a stray data file or folder of the same name is not taken for a program.
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program.name), {folder});
-        if (!path.isEmpty()) {
-            built.push_back({&program, path});
+std::vector<Program> findPrograms(const QString &folder) {
+    std::vector<Program> found;
+    const QFileInfoList descriptions =
+        QDir(folder).entryInfoList({QStringLiteral("*.program")}, QDir::Files | QDir::Readable);
+    for (const QFileInfo &file : descriptions) {
+        if (std::optional<Program> program = readDescription(file)) {
+            found.push_back(std::move(*program));
         }
     }
-    return built;
+    std::sort(found.begin(), found.end(), [](const Program &a, const Program &b) {
+        if (a.groupOrder != b.groupOrder) return a.groupOrder < b.groupOrder;
+        if (a.group != b.group) return a.group < b.group;
+        return a.name < b.name;
+    });
+    return found;
 }
 
 }  // namespace gallery

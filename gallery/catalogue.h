@@ -1,37 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-#include <span>
 #include <vector>
 
 namespace gallery {
 
-// A group of programs as the gallery shows it, under one heading.
-struct Subsystem {
-    int number;
-    const char *heading;
-};
-
-// One program of the suite: its executable's name and, in a few words, what it shows.
+// One program as the gallery finds it: an executable with a description file beside it, which
+// the build writes from the program's CMake call (<Name>.program, lines of Key=Value).
 struct Program {
-    const char *name;
-    int subsystem;
-    const char *shows;
+    QString name;
+    QString group;   // the heading it is listed under
+    int groupOrder;  // the headings' order
+    QString shows;   // a few words, beside its name
+    QString about;   // what it demonstrates
+    QString tryThis; // what to try in it
+    QStringList sources; // its form and module files, absolute
+    QString path;    // its executable, absolute
 };
 
-// The subsystems in the order the gallery shows them.
-std::span<const Subsystem> subsystems();
-
-// Every program of the suite, grouped by subsystem in order.
-std::span<const Program> programs();
-
-struct BuiltProgram {
-    const Program *program;
-    QString path;  // absolute path of its executable
-};
-
-// The programs of the catalogue that have an executable file in folder, in catalogue order.
-std::vector<BuiltProgram> builtPrograms(const QString &folder);
+// The programs that have both a description and an executable in folder, by group in order and
+// by name within a group. A description that lacks a name or a group is no program.
+std::vector<Program> findPrograms(const QString &folder);
 
 }  // namespace gallery

@@ -1,13 +1,15 @@
 #include "gallery_window.h"
 
-#include "catalogue.h"
+#include "preview.h"
 #include "program_list.h"
+#include "source_view.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
-#include <QShortcut>
+#include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -16,19 +18,31 @@ namespace gallery {
 
 namespace {
 
-constexpr int pathRole = Qt::UserRole;
+constexpr int indexRole = Qt::UserRole;
 const QString windowTitleText = QStringLiteral("Forms Suite Gallery");
+// The preview's room: the largest window of the suite at its own size.
+constexpr QSize previewRoom{480, 360};
 
 }  // namespace
 
-GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, QWidget *parent)
+GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const QString &cacheFolder, QWidget *parent)
     : QWidget(parent),
       start_(std::move(start)),
-      list_(new ProgramList(this)),
-      hint_(new QLabel(tr("Double-click a program, or select it and press Enter, to start it."), this)),
-      emptyNotice_(new QLabel(this)) {
+      list_(new ProgramList),
+      browser_(new QSplitter(Qt::Horizontal)),
+      hint_(new QLabel(tr("Double-click a program, or select it and press Enter, to start it."))),
+      emptyNotice_(new QLabel),
+      details_(new QWidget),
+      title_(new QLabel),
+      about_(new QLabel),
+      tryThis_(new QLabel),
+      startButton_(new QPushButton(tr("&Start"))),
+      status_(new QLabel),
+      preview_(new QLabel),
+      sources_(new SourceView),
+      previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)) {
     setWindowTitle(windowTitleText);
-    resize(520, 560);
+    resize(1280, 860);
 
     list_->setObjectName(QStringLiteral("programList"));
     list_->setColumnCount(2);
@@ -39,7 +53,8 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, QWidge
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->header()->setSectionsMovable(false);
-    list_->setColumnWidth(0, 160);
+    list_->setColumnWidth(0, 130);
+    list_->setMinimumWidth(300);
 
     emptyNotice_->setObjectName(QStringLiteral("emptyNotice"));
     emptyNotice_->setWordWrap(true);
@@ -48,69 +63,159 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, QWidge
         tr("No programs have been built yet.\n\nBuild the suite, then open the gallery again.\n\n(Looked in %1)")
             .arg(programFolder));
 
+    title_->setObjectName(QStringLiteral("title"));
+    QFont titleFont = title_->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    title_->setFont(titleFont);
+    for (QLabel *text : {about_, tryThis_}) {
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    about_->setObjectName(QStringLiteral("about"));
+    tryThis_->setObjectName(QStringLiteral("tryThis"));
+    startButton_->setObjectName(QStringLiteral("startButton"));
+    status_->setObjectName(QStringLiteral("status"));
+    preview_->setObjectName(QStringLiteral("preview"));
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setMinimumSize(previewRoom);
+    preview_->setFrameShape(QFrame::StyledPanel);
+    sources_->setObjectName(QStringLiteral("sources"));
+
+    // What the program is, beside the picture of its window; its source below.
+    auto *text = new QVBoxLayout;
+    text->addWidget(title_);
+    text->addWidget(about_);
+    text->addWidget(tryThis_);
+    auto *starting = new QHBoxLayout;
+    starting->addWidget(startButton_);
+    starting->addWidget(status_, 1);
+    text->addLayout(starting);
+    text->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(text, 1);
+    top->addWidget(preview_);
+    auto *detailsLayout = new QVBoxLayout(details_);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->addLayout(top);
+    detailsLayout->addWidget(sources_, 1);
+
+    auto *listSide = new QWidget;
+    auto *listLayout = new QVBoxLayout(listSide);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(hint_);
+    listLayout->addWidget(list_);
+    browser_->addWidget(listSide);
+    browser_->addWidget(details_);
+    browser_->setStretchFactor(1, 1);
+    browser_->setChildrenCollapsible(false);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(hint_);
-    layout->addWidget(list_);
+    layout->addWidget(browser_, 1);
     layout->addWidget(emptyNotice_, 1);
 
-    fillList(programFolder);
-
+    connect(previews_, &PreviewMaker::ready, this, &GalleryWindow::showPreview);
+    connect(previews_, &PreviewMaker::failed, this, [this](const QString &programPath, const QString &reason) {
+        const Program *shown = programOf(list_->currentItem());
+        if (shown && shown->path == programPath) preview_->setText(tr("No picture of the window:\n%1").arg(reason));
+    });
+    // What is shown follows the list's cursor; only then are the source and the picture read.
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { showProgram(item); });
     // activated comes from Enter or Return and from the style's way of opening an item with the mouse.
     connect(list_, &QAbstractItemView::activated, this,
             [this](const QModelIndex &index) { startProgramOf(list_->itemFromIndex(index)); });
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    connect(startButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem()); });
+
+    fillList(programFolder);
 }
 
 void GalleryWindow::fillList(const QString &programFolder) {
-    const std::vector<BuiltProgram> built = builtPrograms(programFolder);
-    for (const Subsystem &subsystem : subsystems()) {
-        QTreeWidgetItem *heading = nullptr;
-        for (const BuiltProgram &entry : built) {
-            if (entry.program->subsystem != subsystem.number) {
-                continue;
-            }
-            if (heading == nullptr) {
-                heading = new QTreeWidgetItem(list_, {QString::fromUtf8(subsystem.heading)});
-                heading->setFlags(Qt::ItemIsEnabled);
-                QFont bold = heading->font(0);
-                bold.setBold(true);
-                heading->setFont(0, bold);
-                heading->setFirstColumnSpanned(true);
-            }
-            auto *row = new QTreeWidgetItem(heading, {QString::fromLatin1(entry.program->name),
-                                                      QString::fromUtf8(entry.program->shows)});
-            row->setData(0, pathRole, entry.path);
-        }
-        if (heading != nullptr) {
+    programs_ = findPrograms(programFolder);
+    QTreeWidgetItem *heading = nullptr;
+    for (std::size_t i = 0; i < programs_.size(); ++i) {
+        const Program &program = programs_[i];
+        if (heading == nullptr || heading->text(0) != program.group) {
+            heading = new QTreeWidgetItem(list_, {program.group});
+            heading->setFlags(Qt::ItemIsEnabled);
+            QFont bold = heading->font(0);
+            bold.setBold(true);
+            heading->setFont(0, bold);
+            heading->setFirstColumnSpanned(true);
             heading->setExpanded(true);
         }
+        auto *row = new QTreeWidgetItem(heading, {program.name, program.shows});
+        row->setData(0, indexRole, static_cast<int>(i));
+        row->setToolTip(0, program.path);
     }
 
-    const bool anyBuilt = !built.empty();
+    const bool anyBuilt = !programs_.empty();
     hint_->setVisible(anyBuilt);
-    list_->setVisible(anyBuilt);
+    browser_->setVisible(anyBuilt);
     emptyNotice_->setVisible(!anyBuilt);
     if (anyBuilt) {
-        QTreeWidgetItem *first = list_->topLevelItem(0)->child(0);
-        list_->setCurrentItem(first);
+        list_->setCurrentItem(list_->topLevelItem(0)->child(0));
         list_->setFocus();
     }
 }
 
+const Program *GalleryWindow::programOf(const QTreeWidgetItem *item) const {
+    if (item == nullptr || !item->data(0, indexRole).isValid()) {
+        return nullptr;  // a heading
+    }
+    return &programs_[static_cast<std::size_t>(item->data(0, indexRole).toInt())];
+}
+
+void GalleryWindow::showProgram(const QTreeWidgetItem *item) {
+    const Program *program = programOf(item);
+    if (program == nullptr) {
+        return;
+    }
+    title_->setText(tr("%1: %2").arg(program->name, program->shows));
+    about_->setText(program->about);
+    tryThis_->setText(tr("Try this: %1").arg(program->tryThis));
+    status_->clear();
+    sources_->showFiles(program->sources);
+    if (const std::optional<QImage> picture = previews_->preview(program->path)) {
+        showPreview(program->path, *picture);
+    } else {
+        preview_->setPixmap({});
+        preview_->setText(tr("Drawing the window of %1…").arg(program->name));
+    }
+}
+
+void GalleryWindow::showPreview(const QString &programPath, const QImage &picture) {
+    const Program *shown = programOf(list_->currentItem());
+    if (shown == nullptr || shown->path != programPath) {
+        return;  // the user has moved on
+    }
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    // A window larger than the room is shown smaller, never larger than it is.
+    const QSize room = preview_->contentsRect().size() * devicePixelRatioF();
+    if (pixmap.width() > room.width() || pixmap.height() > room.height()) {
+        pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap.setDevicePixelRatio(devicePixelRatioF());
+    }
+    preview_->setPixmap(pixmap);
+}
+
 void GalleryWindow::startProgramOf(const QTreeWidgetItem *item) {
-    const QString path = item->data(0, pathRole).toString();
-    if (path.isEmpty()) {
-        return;  // a heading
+    const Program *program = programOf(item);
+    if (program == nullptr) {
+        return;
     }
-    const LaunchOutcome outcome = start_(path);
-    if (!outcome.started) {
-        QMessageBox box(QMessageBox::Warning, windowTitleText,
-                        tr("%1 could not be started.").arg(item->text(0)), QMessageBox::Ok, this);
-        box.setInformativeText(tr("%1\n\n%2").arg(outcome.reason, path));
-        box.exec();
-        // Without a window manager nobody hands the focus back once the box is gone.
-        activateWindow();
+    const LaunchOutcome outcome = start_(program->path);
+    if (outcome.started) {
+        status_->setText(tr("%1 started.").arg(program->name));
+        return;
     }
+    status_->setText(tr("%1 did not start.").arg(program->name));
+    QMessageBox box(QMessageBox::Warning, windowTitleText, tr("%1 could not be started.").arg(program->name),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(tr("%1\n\n%2").arg(outcome.reason, program->path));
+    box.exec();
+    // Without a window manager nobody hands the focus back once the box is gone.
+    activateWindow();
 }
 
 }  // namespace gallery

@@ -1,32 +1,55 @@
 #pragma once
 
+#include "catalogue.h"
 #include "launcher.h"
 
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
+class QPushButton;
+class QSplitter;
 class QTreeWidgetItem;
 
 namespace gallery {
 
+class PreviewMaker;
 class ProgramList;
+class SourceView;
 
-// The suite's launcher: lists the programs built into one folder, grouped by subsystem, and starts
-// the one the user picks.
+// The suite's gallery: lists the programs it finds in one folder, grouped, and shows for the chosen
+// one what it demonstrates and what to try, a picture of its window and its source; it starts the
+// program the user picks.
 class GalleryWindow : public QWidget {
     Q_OBJECT
 
 public:
-    GalleryWindow(const QString &programFolder, Starter start, QWidget *parent = nullptr);
+    // Previews are kept in cacheFolder.
+    GalleryWindow(const QString &programFolder, Starter start, const QString &cacheFolder, QWidget *parent = nullptr);
 
 private:
     void fillList(const QString &programFolder);
+    const Program *programOf(const QTreeWidgetItem *item) const;
+    void showProgram(const QTreeWidgetItem *item);
+    void showPreview(const QString &programPath, const QImage &picture);
     void startProgramOf(const QTreeWidgetItem *item);
 
     Starter start_;
+    std::vector<Program> programs_;
     ProgramList *list_;
+    QSplitter *browser_;  // the list beside the details, hidden while there is nothing to list
     QLabel *hint_;
     QLabel *emptyNotice_;
+    QWidget *details_;
+    QLabel *title_;
+    QLabel *about_;
+    QLabel *tryThis_;
+    QPushButton *startButton_;
+    QLabel *status_;
+    QLabel *preview_;
+    SourceView *sources_;
+    PreviewMaker *previews_;
 };
 
 }  // namespace gallery

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[]) {
     const std::string name = "gallery";
@@ -12,8 +13,11 @@ int main(int argc, char *argv[]) {
         return *status;
     const auto application = forms::start::openApplication(argc, argv, name);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/gallery/gallery.ico")));
+    QCoreApplication::setApplicationName(QStringLiteral("forms-suite"));
     // Every program of the suite is built, or installed, into the gallery's own folder.
-    gallery::GalleryWindow window(QCoreApplication::applicationDirPath(), gallery::startDetachedProgram);
+    gallery::GalleryWindow window(QCoreApplication::applicationDirPath(), gallery::startDetachedProgram,
+                                  QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                      QStringLiteral("/previews"));
     window.show();
     return application->exec();
 }

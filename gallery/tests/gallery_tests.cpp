@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +82,11 @@ private:
     QTimer timer_;
 };
 
+const QString pictures = QStringLiteral("Picture and window demos");
+const QString controls = QStringLiteral("Control demos");
+const QString drawing = QStringLiteral("Drawing demos");
+const QString dialogs = QStringLiteral("Dialog and language demos");
+
 class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
@@ -98,12 +106,36 @@ protected:
         return file.fileName();
     }
 
+    // A description as the build writes it beside a program.
+    void describe(const QString &name, const QString &group = {}, const QByteArray &more = {}) const {
+        const QString heading = group.isEmpty() ? groupOf(name) : group;
+        // A group of no list comes after the suite's own.
+        const qsizetype order = headings().contains(heading) ? headings().indexOf(heading) : 9;
+        makeFile(name + QStringLiteral(".program"),
+                 "# a comment\nName=" + name.toUtf8() + "\nGroup=" + heading.toUtf8() + "\nGroupOrder=" +
+                     QByteArray::number(order) + "\nShows=shows of " + name.toUtf8() +
+                     "\nAbout=About " + name.toUtf8() + ".\nTry=Try " + name.toUtf8() + ".\n" + more,
+                 false);
+    }
+
     QString makeProgram(const QString &name, const QByteArray &script = "#!/bin/sh\nexit 0\n") const {
+        describe(name);
         return makeFile(name, script, true);
     }
 
+    static QStringList headings() { return {pictures, controls, drawing, dialogs}; }
+    static QString groupOf(const QString &name) {
+        static const QStringList inPictures{"Glintor", "Plumora", "Fetchly", "Trivane"};
+        static const QStringList inControls{"Listora", "Radivo", "Tickwen", "Contora", "Slidehue", "Tooldeck", "Beeptick"};
+        static const QStringList inDrawing{"Dotspray", "Lullwheel", "Scrawlo", "Clickrim", "Tallyvo", "Streakle", "Huecycle"};
+        if (inPictures.contains(name)) return pictures;
+        if (inControls.contains(name)) return controls;
+        if (inDrawing.contains(name)) return drawing;
+        return dialogs;
+    }
+
     GalleryWindow &openGallery(gallery::Starter start) {
-        window_ = std::make_unique<GalleryWindow>(folder_.path(), std::move(start));
+        window_ = std::make_unique<GalleryWindow>(folder_.path(), std::move(start), cache_.path());
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         return *window_;
@@ -137,22 +169,25 @@ protected:
 
     QString currentName() const { return list()->currentItem() ? list()->currentItem()->text(0) : QString(); }
 
+    template <class T> T *find(const char *name) const { return window_->findChild<T *>(QString::fromLatin1(name)); }
+
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/gallery test XXXXXX")};
+    QTemporaryDir cache_{QDir::tempPath() + QStringLiteral("/gallery cache XXXXXX")};
     std::unique_ptr<GalleryWindow> window_;
     std::vector<QString> started_;
 };
 
-const QString pictures = QStringLiteral("Picture and window demos");
-const QString controls = QStringLiteral("Control demos");
-const QString drawing = QStringLiteral("Drawing demos");
-const QString dialogs = QStringLiteral("Dialog and language demos");
-
-TEST_F(GalleryTest, ListsOnlyBuiltExecutablesUnderTheirHeadings) {
+TEST_F(GalleryTest, ListsEachProgramThatHasADescriptionAndAnExecutable) {
     makeProgram(QStringLiteral("Glintor"));
     makeProgram(QStringLiteral("Haltera"));
+    // A program of no list the gallery knows, in a group of its own: it is listed all the same.
+    describe(QStringLiteral("Zephyro"), QStringLiteral("Weather demos"));
+    makeFile(QStringLiteral("Zephyro"), "#!/bin/sh\n", true);
+    describe(QStringLiteral("Listora"));
     makeFile(QStringLiteral("Listora"), "not a program", false);
+    describe(QStringLiteral("Radivo"));
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("Radivo")));
-    makeProgram(QStringLiteral("Notes"));
+    makeFile(QStringLiteral("Notes"), "#!/bin/sh\n", true);
 
     openRecordingGallery();
 
@@ -160,11 +195,12 @@ TEST_F(GalleryTest, ListsOnlyBuiltExecutablesUnderTheirHeadings) {
     EXPECT_EQ(list()->headerItem()->text(0), QStringLiteral("Program"));
     EXPECT_EQ(list()->headerItem()->text(1), QStringLiteral("Shows"));
     const std::vector<Row> expected{
-        {pictures, QStringLiteral("Glintor"), QStringLiteral("picture click")},
-        {dialogs, QStringLiteral("Haltera"), QStringLiteral("interruptible loop")},
+        {pictures, QStringLiteral("Glintor"), QStringLiteral("shows of Glintor")},
+        {dialogs, QStringLiteral("Haltera"), QStringLiteral("shows of Haltera")},
+        {QStringLiteral("Weather demos"), QStringLiteral("Zephyro"), QStringLiteral("shows of Zephyro")},
     };
     EXPECT_EQ(rows(), expected);
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(list()->topLevelItemCount(), 3);
     for (int h = 0; h < list()->topLevelItemCount(); ++h) {
         EXPECT_TRUE(list()->topLevelItem(h)->isExpanded());
         EXPECT_FALSE(list()->topLevelItem(h)->flags() & Qt::ItemIsSelectable);
@@ -173,21 +209,13 @@ TEST_F(GalleryTest, ListsOnlyBuiltExecutablesUnderTheirHeadings) {
     EXPECT_FALSE(emptyNotice()->isVisible());
 }
 
-TEST_F(GalleryTest, ListsTheWholeSuiteInOrderWhenEverythingIsBuilt) {
+TEST_F(GalleryTest, ListsTheGroupsInTheirOrderAndTheProgramsByName) {
     const std::vector<Row> suite{
-        {pictures, "Glintor", "picture click"},       {pictures, "Plumora", "picture double-click"},
-        {pictures, "Fetchly", "picture loading"},     {pictures, "Trivane", "several windows"},
-        {controls, "Listora", "combo box"},           {controls, "Radivo", "option buttons"},
-        {controls, "Tickwen", "check boxes"},         {controls, "Contora", "shape control"},
-        {controls, "Slidehue", "scroll bar colours"}, {controls, "Tooldeck", "menu and toolbar"},
-        {controls, "Beeptick", "timer"},              {drawing, "Dotspray", "random points"},
-        {drawing, "Lullwheel", "idle-time circles"},  {drawing, "Scrawlo", "mouse pencil"},
-        {drawing, "Clickrim", "click circles"},       {drawing, "Tallyvo", "counting loop"},
-        {drawing, "Streakle", "random line"},         {drawing, "Huecycle", "colour cycling"},
-        {dialogs, "Askalo", "message boxes"},         {dialogs, "Numquery", "input box"},
-        {dialogs, "Varlume", "variable lifetime"},    {dialogs, "Slotvec", "dynamic array"},
-        {dialogs, "Sumvoke", "function"},             {dialogs, "Mulvoke", "procedure"},
-        {dialogs, "Plainsum", "implicit variable"},   {dialogs, "Haltera", "interruptible loop"},
+        {pictures, "Fetchly", "shows of Fetchly"},   {pictures, "Glintor", "shows of Glintor"},
+        {pictures, "Plumora", "shows of Plumora"},   {controls, "Beeptick", "shows of Beeptick"},
+        {controls, "Listora", "shows of Listora"},   {drawing, "Dotspray", "shows of Dotspray"},
+        {drawing, "Tallyvo", "shows of Tallyvo"},    {dialogs, "Askalo", "shows of Askalo"},
+        {dialogs, "Haltera", "shows of Haltera"},    {dialogs, "Varlume", "shows of Varlume"},
     };
     // Made in reverse so that the order shown cannot come from the order the files were made in.
     for (auto row = suite.rbegin(); row != suite.rend(); ++row) {
@@ -202,19 +230,23 @@ TEST_F(GalleryTest, ListsTheWholeSuiteInOrderWhenEverythingIsBuilt) {
 
 struct EmptyFolderCase {
     const char *label;
-    std::vector<const char *> dataFiles;  // named like programs, not executable
-    std::vector<const char *> foreignPrograms;  // executable, not in the suite
+    std::vector<const char *> dataFiles;  // described like programs, not executable
+    std::vector<const char *> foreignPrograms;  // executable, without a description
 };
 
 class EmptyGalleryTest : public GalleryTest, public ::testing::WithParamInterface<EmptyFolderCase> {};
 
 TEST_P(EmptyGalleryTest, SaysThatNothingIsBuilt) {
     for (const char *name : GetParam().dataFiles) {
+        describe(QString::fromLatin1(name));
         makeFile(QString::fromLatin1(name), "data", false);
     }
     for (const char *name : GetParam().foreignPrograms) {
-        makeProgram(QString::fromLatin1(name));
+        makeFile(QString::fromLatin1(name), "#!/bin/sh\n", true);
     }
+    // A description without a name describes no program.
+    makeFile(QStringLiteral("Nameless.program"), "Group=Control demos\nShows=nothing\n", false);
+    makeFile(QStringLiteral("Nameless"), "#!/bin/sh\n", true);
 
     openRecordingGallery();
 
@@ -255,8 +287,7 @@ TEST_P(FirstProgramTest, ListHasTheFocusWithTheFirstProgramSelected) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, FirstProgramTest,
                          ::testing::Values(FirstProgramCase{"FirstSubsystem", {"Haltera", "Glintor"}, "Glintor"},
-                                           FirstProgramCase{"CatalogueOrderNotAlphabetical",
-                                                            {"Haltera", "Numquery"}, "Numquery"},
+                                           FirstProgramCase{"ByNameWithinTheGroup", {"Numquery", "Haltera"}, "Haltera"},
                                            FirstProgramCase{"OnlyLastSubsystem", {"Plainsum"}, "Plainsum"}),
                          [](const auto &info) { return std::string(info.param.label); });
 
@@ -271,11 +302,11 @@ TEST_F(GalleryTest, ArrowKeysMoveOverProgramsAndStepPastHeadings) {
         const char *current;
     };
     const Step steps[] = {
-        {Qt::Key_Down, "Fetchly"}, {Qt::Key_Down, "Listora"},  {Qt::Key_Down, "Beeptick"},
-        {Qt::Key_Down, "Haltera"}, {Qt::Key_Down, "Haltera"},  {Qt::Key_Up, "Beeptick"},
-        {Qt::Key_Up, "Listora"},   {Qt::Key_Up, "Fetchly"},    {Qt::Key_Up, "Glintor"},
-        {Qt::Key_Up, "Glintor"},   {Qt::Key_End, "Haltera"},   {Qt::Key_Home, "Glintor"},
-        {Qt::Key_Down, "Fetchly"}, {Qt::Key_Left, "Fetchly"},  {Qt::Key_Right, "Fetchly"},
+        {Qt::Key_Down, "Glintor"}, {Qt::Key_Down, "Beeptick"}, {Qt::Key_Down, "Listora"},
+        {Qt::Key_Down, "Haltera"}, {Qt::Key_Down, "Haltera"},  {Qt::Key_Up, "Listora"},
+        {Qt::Key_Up, "Beeptick"},  {Qt::Key_Up, "Glintor"},    {Qt::Key_Up, "Fetchly"},
+        {Qt::Key_Up, "Fetchly"},   {Qt::Key_End, "Haltera"},   {Qt::Key_Home, "Fetchly"},
+        {Qt::Key_Down, "Glintor"}, {Qt::Key_Left, "Glintor"},  {Qt::Key_Right, "Glintor"},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(testing::Message() << "key " << std::unique_ptr<char[]>(QTest::toString(step.key)).get() << ", expecting " << step.current);
@@ -332,22 +363,31 @@ TEST_F(GalleryTest, DoubleClickOnAHeadingStartsNothing) {
     EXPECT_TRUE(list()->topLevelItem(0)->isExpanded());
 }
 
-TEST_F(GalleryTest, EscapeClosesTheWindow) {
+TEST_F(GalleryTest, EscapeKeepsTheGalleryOpen) {
     makeProgram(QStringLiteral("Glintor"));
+    makeProgram(QStringLiteral("Haltera"));
     openRecordingGallery();
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-
-    EXPECT_FALSE(window_->isVisible());
+    for (const char *where : {"programList", "startButton"}) {
+        QWidget *widget = find<QWidget>(where);
+        widget->setFocus();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == widget; })) << where;
+        QTest::keyClick(widget, Qt::Key_Escape);
+        EXPECT_TRUE(window_->isVisible()) << "Escape in " << where;
+    }
     EXPECT_TRUE(started_.empty());
 }
 
 TEST_F(GalleryTest, RealStartRunsTheProgramInItsOwnFolder) {
     // The script writes where it runs into a file named relative to that place.
-    makeProgram(QStringLiteral("Glintor"), "#!/bin/sh\npwd > started.txt.part && mv started.txt.part started.txt\n");
+    // The script writes where it runs into a file named relative to that place; the gallery's own
+    // run for the picture of its window does not count.
+    makeProgram(QStringLiteral("Glintor"), "#!/bin/sh\ncase \"$1\" in --snapshot=*) exit 1;; esac\n"
+                                           "pwd > started.txt.part && mv started.txt.part started.txt\n");
     openGallery(gallery::startDetachedProgram);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(find<QLabel>("status")->text(), QStringLiteral("Glintor started."));
 
     const QString marker = pathOf(QStringLiteral("started.txt"));
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(marker); })) << "the program never ran";
@@ -356,6 +396,164 @@ TEST_F(GalleryTest, RealStartRunsTheProgramInItsOwnFolder) {
     EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(file.readAll().trimmed())).canonicalFilePath(),
               QFileInfo(folder_.path()).canonicalFilePath());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a started program must not be reported as failed";
+}
+
+TEST_F(GalleryTest, TheDetailsFollowTheListsCursor) {
+    makeProgram(QStringLiteral("Glintor"));
+    makeProgram(QStringLiteral("Haltera"));
+    openRecordingGallery();
+
+    struct Shown {
+        const char *title, *about, *tryThis;
+    };
+    const auto expectShown = [this](const Shown &shown) {
+        EXPECT_EQ(find<QLabel>("title")->text(), QString::fromUtf8(shown.title));
+        EXPECT_EQ(find<QLabel>("about")->text(), QString::fromUtf8(shown.about));
+        EXPECT_EQ(find<QLabel>("tryThis")->text(), QString::fromUtf8(shown.tryThis));
+    };
+    expectShown({"Glintor: shows of Glintor", "About Glintor.", "Try this: Try Glintor."});
+    QTest::keyClick(list(), Qt::Key_Down);
+    expectShown({"Haltera: shows of Haltera", "About Haltera.", "Try this: Try Haltera."});
+    QTest::keyClick(list(), Qt::Key_Up);
+    expectShown({"Glintor: shows of Glintor", "About Glintor.", "Try this: Try Glintor."});
+}
+
+TEST_F(GalleryTest, StartingSaysThatTheProgramStarted) {
+    makeProgram(QStringLiteral("Glintor"));
+    openRecordingGallery();
+    EXPECT_TRUE(find<QLabel>("status")->text().isEmpty());
+
+    QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
+
+    EXPECT_EQ(started_, std::vector<QString>{pathOf(QStringLiteral("Glintor"))});
+    EXPECT_EQ(find<QLabel>("status")->text(), QStringLiteral("Glintor started."));
+    EXPECT_TRUE(window_->isVisible());
+}
+
+// The tabs of the source view: each file's name and text, in order.
+std::vector<std::pair<QString, QString>> tabsOf(QTabWidget *sources) {
+    std::vector<std::pair<QString, QString>> tabs;
+    for (int i = 0; i < sources->count(); ++i) {
+        auto *view = qobject_cast<QPlainTextEdit *>(sources->widget(i));
+        tabs.emplace_back(sources->tabText(i), view ? view->toPlainText() : QStringLiteral("(no text view)"));
+        EXPECT_TRUE(view && view->isReadOnly()) << sources->tabText(i).toStdString() << " is not read-only";
+    }
+    return tabs;
+}
+
+TEST_F(GalleryTest, TheSourceShownIsTheProgramsOwnFilesHeadersFirst) {
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("sources/Glintor")));
+    makeFile(QStringLiteral("sources/Glintor/frmGlintor.cpp"), "// the handlers\nvoid f() {}\n", false);
+    makeFile(QStringLiteral("sources/Glintor/frmGlintor.h"), "#pragma once\n// the layout\n", false);
+    makeFile(QStringLiteral("Module1.cpp"), "int gCount;\n", false);
+    const QString missing = pathOf(QStringLiteral("sources/Glintor/Gone.h"));
+    describe(QStringLiteral("Glintor"), {},
+             "Source=sources/Glintor/frmGlintor.cpp\nSource=" + pathOf(QStringLiteral("Module1.cpp")).toUtf8() +
+                 "\nSource=sources/Glintor/frmGlintor.h\nSource=" + missing.toUtf8() + "\n");
+    makeFile(QStringLiteral("Glintor"), "#!/bin/sh\n", true);
+    makeProgram(QStringLiteral("Haltera"));
+    openRecordingGallery();
+
+    // Each form or module in the order listed, its header before its source.
+    auto *sources = find<QTabWidget>("sources");
+    const auto tabs = tabsOf(sources);
+    ASSERT_EQ(tabs.size(), 4u);
+    EXPECT_EQ(tabs[0].first, QStringLiteral("frmGlintor.h"));
+    EXPECT_EQ(tabs[0].second, QStringLiteral("#pragma once\n// the layout\n"));
+    EXPECT_EQ(tabs[1].first, QStringLiteral("frmGlintor.cpp"));
+    EXPECT_EQ(tabs[1].second, QStringLiteral("// the handlers\nvoid f() {}\n"));
+    EXPECT_EQ(tabs[2].first, QStringLiteral("Module1.cpp"));
+    EXPECT_EQ(tabs[2].second, QStringLiteral("int gCount;\n"));
+    EXPECT_EQ(tabs[3].first, QStringLiteral("Gone.h"));
+    EXPECT_TRUE(tabs[3].second.startsWith(QStringLiteral("This file cannot be read: ") + missing)) << tabs[3].second.toStdString();
+
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_TRUE(tabsOf(sources).empty()) << "Haltera's description names no source";
+}
+
+// The picture in the preview, as it shows.
+QImage previewShown(QLabel *preview) { return preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST_F(GalleryTest, EachPreviewIsDrawnByItsProgramOnceWhenFirstShown) {
+    // Each program draws its window in a colour of its own, and notes that it was asked.
+    const std::vector<std::pair<const char *, QColor>> programs{
+        {"Glintor", QColor(200, 30, 30)}, {"Haltera", QColor(30, 200, 30)}, {"Varlume", QColor(30, 30, 200)}};
+    for (const auto &[name, colour] : programs) {
+        QImage window(120, 90, QImage::Format_RGB32);
+        window.fill(colour);
+        ASSERT_TRUE(window.save(pathOf(QString::fromLatin1(name) + QStringLiteral(".png"))));
+        makeProgram(QString::fromLatin1(name),
+                    "#!/bin/sh\necho \"$0 $*\" >> \"$(dirname \"$0\")/asked.log\"\n"
+                    "case \"$1\" in --snapshot=*) cp \"$0.png\" \"${1#--snapshot=}\";; *) exit 1;; esac\n");
+    }
+    const auto asked = [this] {
+        QFile log(pathOf(QStringLiteral("asked.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                             : QStringList();
+    };
+    openRecordingGallery();
+    auto *preview = find<QLabel>("preview");
+    const auto showsColour = [&](const QColor &colour) {
+        return waitFor([&] {
+            const QImage shown = previewShown(preview);
+            return shown.size() == QSize(120, 90) && shown.pixelColor(60, 45) == colour;
+        });
+    };
+
+    EXPECT_TRUE(showsColour(programs[0].second)) << "Glintor's window is not shown";
+    EXPECT_EQ(asked().size(), 1) << asked().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(asked().value(0).startsWith(pathOf(QStringLiteral("Glintor")) + QStringLiteral(" --snapshot=")));
+
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_TRUE(showsColour(programs[1].second)) << "Haltera's window is not shown";
+    QTest::keyClick(list(), Qt::Key_Up);
+    EXPECT_TRUE(showsColour(programs[0].second)) << "Glintor's window is not shown again";
+    EXPECT_EQ(asked().size(), 2) << "Varlume was never chosen, and Glintor's picture was made already: "
+                                 << asked().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(GalleryTest, APreviewThatCannotBeDrawnSaysWhy) {
+    makeProgram(QStringLiteral("Glintor"), "#!/bin/sh\necho 'Glintor: no window today' >&2\nexit 1\n");
+    openRecordingGallery();
+
+    auto *preview = find<QLabel>("preview");
+    EXPECT_TRUE(waitFor([&] { return preview->text().contains(QStringLiteral("no window today")); }))
+        << preview->text().toStdString();
+    EXPECT_TRUE(preview->pixmap().isNull());
+}
+
+// The gallery over the programs the build has made: Glintor's own source and its own window.
+TEST_F(GalleryTest, ShowsABuiltProgramsSourceAndThePictureOfItsWindow) {
+    window_ = std::make_unique<GalleryWindow>(QStringLiteral(BUILT_PROGRAMS), [](const QString &) {
+        return LaunchOutcome{true, {}};
+    }, cache_.path());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTreeWidgetItem *glintor = rowNamed(QStringLiteral("Glintor"));
+    ASSERT_NE(glintor, nullptr);
+    list()->setCurrentItem(glintor);
+
+    QFile header(QStringLiteral(PROGRAMS_SOURCE "/Glintor/frmGlintor.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    const auto tabs = tabsOf(find<QTabWidget>("sources"));
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0].first, QStringLiteral("frmGlintor.h"));
+    EXPECT_EQ(tabs[0].second, QString::fromUtf8(header.readAll()));
+    EXPECT_EQ(tabs[1].first, QStringLiteral("frmGlintor.cpp"));
+
+    // The window is the form's client area, 3765 x 3105 twips; the crane stands inside Image1's
+    // border, at (960, 480) twips plus two pixels.
+    auto *preview = find<QLabel>("preview");
+    ASSERT_TRUE(waitFor([&] { return !preview->pixmap().isNull(); })) << preview->text().toStdString();
+    const QImage shown = previewShown(preview);
+    EXPECT_EQ(shown.size(), QSize(251, 207));
+    const QImage crane = QImage(QStringLiteral(CRANE_BMP)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(crane.size(), QSize(109, 107));
+    int wrong = 0;
+    for (int y = 0; y < crane.height(); ++y)
+        for (int x = 0; x < crane.width(); ++x)
+            if (shown.pixel(66 + x, 34 + y) != crane.pixel(x, y)) ++wrong;
+    EXPECT_EQ(wrong, 0) << "pixels of the crane that the preview does not show";
 }
 
 struct SpoiledProgramCase {

@@ -1,0 +1,146 @@
+#include "source_view.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSyntaxHighlighter>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace gallery {
+
+namespace {
+
+// Keywords, types, texts, numbers, comments and preprocessor lines of C++, in quiet colours.
+class CppHighlighter : public QSyntaxHighlighter {
+public:
+    explicit CppHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {
+        const auto format = [](QColor colour, bool bold = false, bool italic = false) {
+            QTextCharFormat f;
+            f.setForeground(colour);
+            if (bold) f.setFontWeight(QFont::Bold);
+            f.setFontItalic(italic);
+            return f;
+        };
+        const QString keywords = QStringLiteral(
+            "alignas|auto|bool|break|case|catch|char|class|const|constexpr|continue|default|delete|do|double|"
+            "else|enum|explicit|extern|false|float|for|friend|if|inline|int|long|namespace|new|noexcept|"
+            "nullptr|operator|override|private|protected|public|return|short|signed|sizeof|static|"
+            "static_cast|struct|switch|template|this|throw|true|try|typename|unsigned|using|virtual|void|while");
+        rules_.push_back({QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(keywords)), format(QColor(0x00, 0x00, 0xA0), true)});
+        rules_.push_back({QRegularExpression(QStringLiteral("\\bforms::\\w+|\\b(Variant|Integer|Long|Single|Double|String|"
+                                                            "VariantArray|True|False)\\b")),
+                          format(QColor(0x00, 0x70, 0x70))});
+        rules_.push_back({QRegularExpression(QStringLiteral("\\b\\d+(\\.\\d+)?([eE][-+]?\\d+)?[fFuUlL]*\\b|\\b0x[0-9A-Fa-f]+\\b")),
+                          format(QColor(0x90, 0x40, 0x00))});
+        rules_.push_back({QRegularExpression(QStringLiteral("^\\s*#\\s*\\w+.*$")), format(QColor(0x80, 0x00, 0x80))});
+        rules_.push_back({QRegularExpression(QStringLiteral("\"(\\\\.|[^\"\\\\])*\"|'(\\\\.|[^'\\\\])*'")),
+                          format(QColor(0xA0, 0x10, 0x10))});
+        comment_ = format(QColor(0x40, 0x80, 0x40), false, true);
+    }
+
+protected:
+    void highlightBlock(const QString &text) override {
+        for (const auto &[pattern, format] : rules_) {
+            for (auto match = pattern.globalMatch(text); match.hasNext();) {
+                const QRegularExpressionMatch found = match.next();
+                setFormat(found.capturedStart(), found.capturedLength(), format);
+            }
+        }
+        // Comments last, over anything inside them; a block comment may go on over several lines.
+        bool continuing = previousBlockState() == inBlockComment;
+        setCurrentBlockState(0);
+        int at = 0;
+        while (at < text.size()) {
+            const int start = continuing ? at : nextCommentStart(text, at);
+            if (start < 0) return;
+            if (!continuing && text[start + 1] == QLatin1Char('/')) {
+                setFormat(start, text.size() - start, comment_);
+                return;
+            }
+            const int end = text.indexOf(QStringLiteral("*/"), continuing ? start : start + 2);
+            if (end < 0) {
+                setFormat(start, text.size() - start, comment_);
+                setCurrentBlockState(inBlockComment);
+                return;
+            }
+            setFormat(start, end + 2 - start, comment_);
+            at = end + 2;
+            continuing = false;
+        }
+    }
+
+private:
+    static constexpr int inBlockComment = 1;
+
+    // Where the next comment begins, from position on, outside texts and characters in quotes.
+    static int nextCommentStart(const QString &text, int from) {
+        QChar quote;
+        for (int i = from; i + 1 < text.size(); ++i) {
+            const QChar c = text[i];
+            if (!quote.isNull()) {
+                if (c == QLatin1Char('\\')) ++i;
+                else if (c == quote) quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('/') && (text[i + 1] == QLatin1Char('/') || text[i + 1] == QLatin1Char('*'))) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<std::pair<QRegularExpression, QTextCharFormat>> rules_;
+    QTextCharFormat comment_;
+};
+
+// One form or module after another, in the order the program lists them, each header (its layout)
+// before its source (its handlers).
+QStringList inReadingOrder(QStringList files) {
+    QStringList units;
+    for (const QString &file : files) {
+        const QString unit = QFileInfo(file).completeBaseName();
+        if (!units.contains(unit)) units.append(unit);
+    }
+    std::stable_sort(files.begin(), files.end(), [&units](const QString &a, const QString &b) {
+        const QFileInfo fa(a), fb(b);
+        const qsizetype ua = units.indexOf(fa.completeBaseName()), ub = units.indexOf(fb.completeBaseName());
+        if (ua != ub) return ua < ub;
+        return fa.suffix() == QLatin1String("h") && fb.suffix() != QLatin1String("h");
+    });
+    return files;
+}
+
+}  // namespace
+
+SourceView::SourceView(QWidget *parent) : QTabWidget(parent) { setDocumentMode(true); }
+
+void SourceView::showFiles(const QStringList &files) {
+    while (count() > 0) {
+        QWidget *page = widget(0);
+        removeTab(0);
+        delete page;
+    }
+    for (const QString &path : inReadingOrder(files)) {
+        auto *view = new QPlainTextEdit;
+        view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        view->setObjectName(QFileInfo(path).fileName());
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            view->setPlainText(QString::fromUtf8(file.readAll()));
+            new CppHighlighter(view->document());
+        } else {
+            view->setPlainText(tr("This file cannot be read: %1\n(%2)").arg(path, file.errorString()));
+        }
+        addTab(view, QFileInfo(path).fileName());
+        setTabToolTip(count() - 1, path);
+    }
+}
+
+}  // namespace gallery
