@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,132 @@ TEST_F(LifecycleTest, EndingAtOnceFromInsideAModalForm) {
     // The modal Show never returned to its caller, and neither form heard Unload.
     EXPECT_EQ(journal, std::vector<std::string>{"opening"});
 }
+
+// Handlers nested every way a program nests them: one called from another (a Value set in code
+// raises Click), one run by a modal form's loop, one run inside the event pump, and those stacked.
+// Every statement after a call that led to the end notes itself; none of them may run.
+class frmDepth;
+
+class frmInner : public forms::Form {
+public:
+    frmInner();
+    forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdNested{*this, {.Name = "cmdNested", .Caption = "&Nested", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+};
+
+class frmDepth : public forms::Form {
+public:
+    frmDepth() : Form({.Name = "frmDepth", .Caption = "Depth", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
+        Unload = [](std::int16_t&) { note("Unload"); };
+        chkEnd.Click = [] {
+            note("chkEnd Click");
+            forms::endProgram();
+            note("after ending");
+        };
+        cmdNested.Click = [this] {
+            note("nested");
+            chkEnd.Value = 1;
+            note("after the nested handler");
+        };
+        cmdModal.Click = [] {
+            note("modal");
+            forms::form<frmInner>().Show(forms::Modal);
+            note("after the modal form");
+        };
+        cmdPump.Click = [] {
+            note("pumping");
+            for (;;) {
+                forms::pumpEvents();
+                if (!journal.empty() && journal.back() == "chkEnd Click") note("the pump came back after the end");
+            }
+        };
+    }
+    forms::CheckBox chkEnd{*this, {.Name = "chkEnd", .Caption = "&Check", .Left = 120, .Top = 120, .Width = 1215, .Height = 375, .TabIndex = 0}};
+    forms::CommandButton cmdNested{*this, {.Name = "cmdNested", .Caption = "&Nested", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdModal{*this, {.Name = "cmdModal", .Caption = "&Modal", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::CommandButton cmdPump{*this, {.Name = "cmdPump", .Caption = "&Pump", .Left = 4080, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 3}};
+};
+
+frmInner::frmInner() : Form({.Name = "frmInner", .Caption = "Inner", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
+    Unload = [](std::int16_t&) { note("inner Unload"); };
+    cmdEnd.Click = [] {
+        note("inner End");
+        forms::endProgram();
+        note("after ending");
+    };
+    cmdNested.Click = [] {
+        note("inner nested");
+        forms::form<frmDepth>().chkEnd.Value = 1;
+        note("after the inner nested handler");
+    };
+}
+
+const forms::Program depthProgram{.Title = "Depth", .StartUpForm = forms::startUpForm<frmDepth>};
+
+// The user's clicks that lead to the end, and what the handlers note on the way.
+struct NestedEnd {
+    const char* name;
+    void (*clicks)(Driver&);
+    std::vector<std::string> noted;
+};
+
+void PrintTo(const NestedEnd& end, std::ostream* out) { *out << end.name; }
+
+class LifecycleNestedEnd : public LifecycleTest, public ::testing::WithParamInterface<NestedEnd> {};
+
+TEST_P(LifecycleNestedEnd, UnwindsEveryCallerWithoutUnload) {
+    const int status = runProgram(depthProgram, [](Driver& d) {
+        GetParam().clicks(d);
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(journal, GetParam().noted);
+}
+
+void openInner(Driver& d) {
+    d.click(d.form<frmDepth>().cmdModal);
+    ASSERT_TRUE(d.isLoaded<frmInner>());
+}
+
+void startPump(Driver& d) { d.click(d.form<frmDepth>().cmdPump); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, LifecycleNestedEnd,
+    ::testing::Values(
+        NestedEnd{"HandlerCalledFromAHandler", [](Driver& d) { d.click(d.form<frmDepth>().cmdNested); },
+                  {"nested", "chkEnd Click"}},
+        NestedEnd{"ModalFormsHandler",
+                  [](Driver& d) {
+                      openInner(d);
+                      d.click(d.form<frmInner>().cmdEnd);
+                  },
+                  {"modal", "inner End"}},
+        NestedEnd{"HandlerCalledFromAModalFormsHandler",
+                  [](Driver& d) {
+                      openInner(d);
+                      d.click(d.form<frmInner>().cmdNested);
+                  },
+                  {"modal", "inner nested", "chkEnd Click"}},
+        NestedEnd{"HandlerInsideThePump",
+                  [](Driver& d) {
+                      startPump(d);
+                      d.click(d.form<frmDepth>().chkEnd);
+                  },
+                  {"pumping", "chkEnd Click"}},
+        NestedEnd{"HandlerCalledFromAHandlerInsideThePump",
+                  [](Driver& d) {
+                      startPump(d);
+                      d.click(d.form<frmDepth>().cmdNested);
+                  },
+                  {"pumping", "nested", "chkEnd Click"}},
+        NestedEnd{"ModalFormOpenedInsideThePump",
+                  [](Driver& d) {
+                      startPump(d);
+                      openInner(d);
+                      d.click(d.form<frmInner>().cmdNested);
+                  },
+                  {"pumping", "modal", "inner nested", "chkEnd Click"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class frmBroken : public forms::Form {
 public:
