@@ -4,6 +4,7 @@
 
 #include <forms/scrollbars.h>
 
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -13,6 +14,35 @@ namespace forms {
 using namespace detail;
 
 namespace {
+
+// Keys move the thumb the way they point, whichever end Min is at: up and left back, down and right
+// on, a page by LargeChange, Home and End to the ends. (Qt's own mapping turns one of the arrow
+// pairs round whichever way its controls are inverted.)
+class BarWidget : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool minAtEnd = invertedAppearance();
+        const SliderAction back = minAtEnd ? SliderSingleStepAdd : SliderSingleStepSub;
+        const SliderAction on = minAtEnd ? SliderSingleStepSub : SliderSingleStepAdd;
+        const SliderAction pageBack = minAtEnd ? SliderPageStepAdd : SliderPageStepSub;
+        const SliderAction pageOn = minAtEnd ? SliderPageStepSub : SliderPageStepAdd;
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: triggerAction(back); break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: triggerAction(on); break;
+        case Qt::Key_PageUp: triggerAction(pageBack); break;
+        case Qt::Key_PageDown: triggerAction(pageOn); break;
+        case Qt::Key_Home: triggerAction(minAtEnd ? SliderToMaximum : SliderToMinimum); break;
+        case Qt::Key_End: triggerAction(minAtEnd ? SliderToMinimum : SliderToMaximum); break;
+        default: QScrollBar::keyPressEvent(event); return;
+        }
+        event->accept();
+    }
+};
 
 // The value is also the user's: the state follows the bar.
 class ScrollBarState : public ViewedBy<QScrollBar> {
@@ -25,7 +55,7 @@ public:
     std::int16_t min, max, smallChange, largeChange, value;
 
     QWidget* makeWidget(QWidget* parent) override {
-        auto* bar = new QScrollBar(orientation == ScrollBar::Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, parent);
+        auto* bar = new BarWidget(orientation == ScrollBar::Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, parent);
         bar->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(bar, &QScrollBar::valueChanged, [this](int now) { value = static_cast<std::int16_t>(now); });
         return bar;
@@ -43,11 +73,10 @@ public:
     void showRange() {
         QScrollBar& bar = view();
         bar.setRange(std::min(min, max), std::max(min, max));
-        // A Min above Max puts the low end at the other side, and turns the keys and the wheel
-        // round with it. Qt's keys for a vertical bar run upward, as on a slider; a scroll bar's
-        // Down and Page Down go towards the bottom end.
+        // A Min above Max puts the low end at the other side. The wheel turned towards the user
+        // moves the thumb down or right, which Qt's scroll bar does with its controls inverted.
         bar.setInvertedAppearance(min > max);
-        bar.setInvertedControls((bar.orientation() == Qt::Vertical) != (min > max));
+        bar.setInvertedControls(min <= max);
     }
     void showSteps() {
         view().setSingleStep(smallChange);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,8 @@ public:
     forms::VScrollBar vsbLevel{*this, {.Name = "vsbLevel", .Left = 5400, .Top = 600, .Width = 255, .Height = 2400,
                                        .Min = 0, .Max = 20, .SmallChange = 1, .LargeChange = 5, .Value = 0, .TabIndex = 1}};
     forms::ComboBox Combo1{*this, {.Name = "Combo1", .Left = 240, .Top = 240, .Width = 1800, .Height = 420, .TabIndex = 0}};
+    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 240, .Top = 3600, .Width = 2400, .Height = 255,
+                                       .Min = 0, .Max = 20, .SmallChange = 1, .LargeChange = 5, .Value = 10, .TabIndex = 3}};
     forms::PictureBox picBar{*this, {.Name = "picBar", .Left = 0, .Top = 0, .Width = 100, .Height = 495, .Align = forms::AlignTop,
                                      .TabIndex = 2}};
     forms::ShapeControl shpBox{*this, {.Name = "shpBox", .Left = 2400, .Top = 1200, .Width = 1500, .Height = 600,
@@ -277,6 +280,106 @@ TEST_F(ControlsTest, ScrollBarRaisesChangeForArrowsAndCodeAndScrollWhileTheThumb
         EXPECT_GT(d.get(form.vsbLevel.Value), 10);
     });
 }
+
+// Each way of leaving a scroll bar's value as it was, from where the bar stands after the setup:
+// none raises Change, and a drag that comes back raises Scroll only.
+struct UnchangedValue {
+    const char* name;
+    std::int16_t start;
+    void (*act)(Driver&, frmGadgets&);
+    bool scrolls;
+};
+
+void PrintTo(const UnchangedValue& unchanged, std::ostream* out) { *out << unchanged.name; }
+
+class ScrollBarUnchanged : public ControlsTest, public ::testing::WithParamInterface<UnchangedValue> {};
+
+TEST_P(ScrollBarUnchanged, RaisesNoChange) {
+    runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        d.call([&] { form.vsbLevel.Value = GetParam().start; });
+        // The bar takes the focus from the combo box, for the keys.
+        d.key(Key::Tab);
+        ASSERT_EQ(d.focused(), "vsbLevel");
+        d.call([] { events.clear(); });
+        GetParam().act(d, form);
+        EXPECT_EQ(d.get(form.vsbLevel.Value), GetParam().start);
+        const auto after = seen(d);
+        EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const std::string& e) { return e.rfind("Change", 0) == 0; }))
+            << ::testing::PrintToString(after);
+        EXPECT_EQ(!after.empty(), GetParam().scrolls) << ::testing::PrintToString(after);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ScrollBarUnchanged,
+    ::testing::Values(
+        UnchangedValue{"ThumbLetGoWhereItWasTaken",
+                       10, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, {{0, 30}, {0, -20}, {0, 0}}); }, true},
+        UnchangedValue{"ThumbTakenAndLetGo", 10, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, 0, 0); }, false},
+        UnchangedValue{"ThumbDraggedPastTheEnd", 20, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, 0, 40); }, false},
+        UnchangedValue{"DownArrowAtMax", 20, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, 120, 2400 - 60); }, false},
+        UnchangedValue{"UpArrowAtMin", 0, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, 120, 60); }, false},
+        UnchangedValue{"DownKeyAtMax", 20, [](Driver& d, frmGadgets&) { d.key(Key::Down); }, false},
+        UnchangedValue{"PageUpAtMin", 0, [](Driver& d, frmGadgets&) { d.key(Key::PageUp); }, false},
+        UnchangedValue{"EndKeyAtMax", 20, [](Driver& d, frmGadgets&) { d.key(Key::End); }, false},
+        UnchangedValue{"HomeKeyAtMin", 0, [](Driver& d, frmGadgets&) { d.key(Key::Home); }, false},
+        UnchangedValue{"ValueSetToItself", 7,
+                       [](Driver& d, frmGadgets& f) { d.call([&f] { f.vsbLevel.Value = f.vsbLevel.Value; }); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A key or a turn of the wheel on a scroll bar that has the focus moves its thumb the way the key
+// points: up and left towards Min, down and right towards Max, pages by LargeChange, Home and End to
+// the ends; the wheel turned towards the user moves it on towards Max.
+struct BarMove {
+    const char* name;
+    bool vertical;
+    void (*move)(Driver&, const forms::ScrollBar&);
+    std::int16_t value; // from 10
+};
+
+void PrintTo(const BarMove& move, std::ostream* out) { *out << move.name; }
+
+class ScrollBarMove : public ControlsTest, public ::testing::WithParamInterface<BarMove> {};
+
+TEST_P(ScrollBarMove, GoesTheWayTheUserPoints) {
+    runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        const forms::ScrollBar& bar = GetParam().vertical ? static_cast<forms::ScrollBar&>(form.vsbLevel) : form.hsbLevel;
+        d.call([&] { form.vsbLevel.Value = 10; });
+        // Taken by the thumb and let go where it was: the bar has the focus, its value unchanged.
+        d.dragThumb(bar, 0, 0);
+        ASSERT_EQ(d.focused(), bar.Name);
+        d.call([] { events.clear(); });
+        GetParam().move(d, bar);
+        EXPECT_EQ(d.get(bar.Value), GetParam().value);
+        if (GetParam().vertical) {
+            EXPECT_EQ(seen(d), std::vector<std::string>{"Change " + std::to_string(GetParam().value)});
+        }
+    });
+}
+
+void press(Driver& d, Key key) { d.key(key); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ScrollBarMove,
+    ::testing::Values(BarMove{"VerticalDown", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Down); }, 11},
+                      BarMove{"VerticalUp", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Up); }, 9},
+                      BarMove{"VerticalRight", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Right); }, 11},
+                      BarMove{"VerticalPageDown", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageDown); }, 15},
+                      BarMove{"VerticalPageUp", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageUp); }, 5},
+                      BarMove{"VerticalHome", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Home); }, 0},
+                      BarMove{"VerticalEnd", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::End); }, 20},
+                      BarMove{"VerticalWheel", true, [](Driver& d, const forms::ScrollBar& b) { d.turnWheel(b, 1); }, 13},
+                      BarMove{"HorizontalRight", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Right); }, 11},
+                      BarMove{"HorizontalLeft", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Left); }, 9},
+                      BarMove{"HorizontalDown", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Down); }, 11},
+                      BarMove{"HorizontalPageDown", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageDown); }, 15},
+                      BarMove{"HorizontalPageUp", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageUp); }, 5},
+                      BarMove{"HorizontalHome", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Home); }, 0},
+                      BarMove{"HorizontalEnd", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::End); }, 20},
+                      BarMove{"HorizontalWheel", false, [](Driver& d, const forms::ScrollBar& b) { d.turnWheel(b, 1); }, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, ComboBoxKeepsTypedTextOutOfItsList) {
     runProgram(gadgetsProgram, [](Driver& d) {

@@ -537,7 +537,25 @@ void Driver::release(const Form& form, float x, float y, Button button, Modifier
     mouse({.form = &form, .x = x, .y = y}, Gesture::Release, button, modifiers);
 }
 
+void Driver::turnWheel(const Control& control, int notchesTowardsYou) {
+    checkNoUnexpectedBox();
+    act([target = &control, notchesTowardsYou] {
+        QWidget& widget = widgetOf(loaded(target));
+        const WindowPoint at = windowPoint(widget, widget.rect().center());
+        // One notch is 120 eighths of a degree; turned towards the user, the wheel scrolls down. The
+        // window system queues it; the wait for an idle program delivers it.
+        QWindowSystemInterface::handleWheelEvent(
+            at.window, QPointF(at.point), at.window->mapToGlobal(QPointF(at.point)), QPoint(),
+            QPoint(0, -120 * notchesTowardsYou));
+    });
+}
+
 void Driver::dragThumb(const ScrollBar& bar, int dx, int dy, const std::function<void()>& whileHeld) {
+    dragThumb(bar, {{dx, dy}}, whileHeld);
+}
+
+void Driver::dragThumb(const ScrollBar& bar, const std::vector<std::pair<int, int>>& path,
+                       const std::function<void()>& whileHeld) {
     checkNoUnexpectedBox();
     // Where the thumb was taken, in the bar's own pixels: the moves and the release go from there.
     auto taken = std::make_shared<QPoint>();
@@ -551,10 +569,15 @@ void Driver::dragThumb(const ScrollBar& bar, int dx, int dy, const std::function
         };
     };
     act(step(QEvent::MouseButtonPress, {}));
-    const int steps = std::max({1, std::abs(dx), std::abs(dy)});
-    for (int i = 1; i <= steps; ++i) act(step(QEvent::MouseMove, QPoint(dx * i / steps, dy * i / steps)));
+    QPoint from;
+    for (auto [dx, dy] : path) {
+        const QPoint to(dx, dy);
+        const int steps = std::max({1, std::abs(to.x() - from.x()), std::abs(to.y() - from.y())});
+        for (int i = 1; i <= steps; ++i) act(step(QEvent::MouseMove, from + (to - from) * i / steps));
+        from = to;
+    }
     if (whileHeld) whileHeld();
-    act(step(QEvent::MouseButtonRelease, QPoint(dx, dy)));
+    act(step(QEvent::MouseButtonRelease, from));
 }
 
 void Driver::key(Key key) {

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace forms::testing {
@@ -169,8 +170,15 @@ public:
                  Modifiers modifiers = Modifiers::None);
     // A menu bar entry, which opens its drop-down, or an item of the drop-down that is open.
     void click(const Menu& menu);
-    // Takes a scroll bar's thumb and drags it by (dx, dy) pixels in steps, holding it at each step.
+    // Turns the mouse wheel over the middle of the control by whole notches, towards the user
+    // (as to scroll down) for a positive count.
+    void turnWheel(const Control& control, int notchesTowardsYou);
+    // Takes a scroll bar's thumb and drags it by (dx, dy) pixels in steps, holding it at each step;
+    // or along a path of such offsets from where it was taken, a pixel at a time, letting it go at
+    // the last. whileHeld runs before it is let go.
     void dragThumb(const ScrollBar& bar, int dx, int dy, const std::function<void()>& whileHeld = {});
+    void dragThumb(const ScrollBar& bar, const std::vector<std::pair<int, int>>& path,
+                   const std::function<void()>& whileHeld = {});
 
     // The keyboard, into the window that has the focus.
     void key(Key key);
