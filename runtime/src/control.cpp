@@ -61,14 +61,14 @@ void showWindowColors(QWidget& widget, Color back, Color fore) {
 
 void paintBorder(QPainter& painter, const QRect& outer) {
     // Dark grey and white outside, black and light grey inside: the classic sunken edge.
+    // Each edge is a rectangle one pixel thick, filled: a pen's line is stroked, many times slower.
+    // The right and bottom edges go last and so take the corners they share with the others.
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     auto edge = [&painter](const QRect& r, QColor topLeft, QColor bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
     };
     edge(outer, QColor(0x80, 0x80, 0x80), Qt::white);
     edge(inner, Qt::black, QColor(0xC0, 0xC0, 0xC0));

@@ -191,8 +191,9 @@ void Form::Show(std::int16_t style) {
 void Form::Refresh() {
     stopIfEnding();
     noteProgramActed();
+    // Everything that changed is painted now, and only that: what did not change shows already.
     core_->client->surface.showWaiting();
-    core_->window->repaint();
+    QCoreApplication::sendPostedEvents(core_->window.get(), QEvent::UpdateRequest);
 }
 
 } // namespace forms

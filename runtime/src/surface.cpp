@@ -53,15 +53,15 @@ void SurfaceCore::changed(const QRectF& pixels) {
     show(pixels.toAlignedRect().adjusted(-margin, -margin, margin, margin));
 }
 
+// What is drawn reaches the screen once the handler that draws it gives way to the event loop, and
+// at most once per display frame: a Timer handler that draws a hundred dots is one update, and a
+// loop that draws and pumps events on every pass repaints once a frame.
 void SurfaceCore::show(const QRect& pixels) {
     noteProgramActed();
     waiting_ |= pixels;
     if (frame_.isActive()) return;
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : FrameMilliseconds;
-    if (since >= FrameMilliseconds)
-        showWaiting();
-    else
-        frame_.start(static_cast<int>(FrameMilliseconds - since));
+    frame_.start(static_cast<int>(std::max<qint64>(0, FrameMilliseconds - since)));
 }
 
 void SurfaceCore::showWaiting() {
@@ -72,29 +72,51 @@ void SurfaceCore::showWaiting() {
     sinceShown_.start();
 }
 
+// A dot is the whole pixels whose middles lie within DrawWidth / 2 of its centre, DrawWidth pixels
+// across: an odd width centres on the middle of the pixel the point falls in, an even one on that
+// pixel's top left corner. The painter's ellipses come out a pixel short on one side, so the dot's
+// rows are worked out once for each width and filled straight into the image.
+const std::vector<SurfaceCore::Span>& SurfaceCore::dotSpans() {
+    if (spansWidth_ == drawWidth) return spans_;
+    spans_.clear();
+    dotBounds_ = QRect();
+    spansWidth_ = drawWidth;
+    const double radius = drawWidth / 2.0;
+    const double shift = drawWidth % 2 == 1 ? 0.5 : 0.0;
+    for (int row = -drawWidth; row <= drawWidth; ++row) {
+        Span span{row, 0, 0};
+        for (int column = -drawWidth; column <= drawWidth; ++column) {
+            const double dx = column + 0.5 - shift;
+            const double dy = row + 0.5 - shift;
+            if (dx * dx + dy * dy >= radius * radius) continue;
+            if (span.first == span.last) span.first = column;
+            span.last = column + 1;
+        }
+        if (span.first == span.last) continue;
+        spans_.push_back(span);
+        dotBounds_ |= QRect(span.first, row, span.last - span.first, 1);
+    }
+    return spans_;
+}
+
 void SurfaceCore::dot(double x, double y, Color color) {
     currentX = static_cast<float>(x);
     currentY = static_cast<float>(y);
-    // A dot is the whole pixels whose middles lie within DrawWidth / 2 of its centre, DrawWidth
-    // pixels across: an odd width centres on the middle of the pixel the point falls in, an even one
-    // on that pixel's top left corner. Set pixel by pixel, since the painter's ellipses come out a
-    // pixel short on one side.
     const int px = static_cast<int>(std::floor(toPixelsExact(x)));
     const int py = static_cast<int>(std::floor(toPixelsExact(y)));
-    const double radius = drawWidth / 2.0;
-    const double shift = drawWidth % 2 == 1 ? 0.5 : 0.0;
-    const QPointF centre(px + shift, py + shift);
-    const QRect square = QRectF(centre.x() - radius, centre.y() - radius, drawWidth, drawWidth).toAlignedRect();
-    const QRect inside = square.intersected(image_.rect());
     const QRgb rgb = toQColor(color).rgba();
-    for (int row = inside.top(); row <= inside.bottom(); ++row) {
-        for (int column = inside.left(); column <= inside.right(); ++column) {
-            const double dx = column + 0.5 - centre.x();
-            const double dy = row + 0.5 - centre.y();
-            if (dx * dx + dy * dy < radius * radius) image_.setPixel(column, row, rgb);
-        }
+    const int width = image_.width();
+    const int height = image_.height();
+    uchar* bits = image_.bits();
+    for (const Span& span : dotSpans()) {
+        const int row = py + span.row;
+        const int first = std::max(px + span.first, 0);
+        const int last = std::min(px + span.last, width);
+        if (row < 0 || row >= height || first >= last) continue;
+        auto* line = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(row) * image_.bytesPerLine());
+        std::fill(line + first, line + last, rgb);
     }
-    show(square);
+    show(dotBounds_.translated(px, py).intersected(image_.rect()));
 }
 
 void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace forms::detail {
 
@@ -56,9 +57,21 @@ private:
     void changed(const QRectF& pixels);
     void show(const QRect& pixels);
 
+    // The pixels of a dot of the current DrawWidth, row by row from its top: which columns of the
+    // row it covers, from `first` to before `last`, counted from the pixel the point falls in.
+    struct Span {
+        int row;
+        int first;
+        int last;
+    };
+    const std::vector<Span>& dotSpans();
+
     QWidget& widget_;
     const State& owner_;
     QImage image_;
+    std::vector<Span> spans_;
+    QRect dotBounds_;
+    std::int16_t spansWidth_ = 0;
     // Drawing reaches the screen at most once per display frame; what is drawn in between waits.
     // A loop that draws and pumps events on every pass would otherwise wait for the window system
     // on every pass.

@@ -69,11 +69,15 @@ public:
 
 class LabelWidget : public QWidget {
 public:
-    LabelWidget(QWidget* parent, const LabelState& state) : QWidget(parent), state_(state) {}
+    // It paints every pixel of its own, so nothing under it need be painted first.
+    LabelWidget(QWidget* parent, const LabelState& state) : QWidget(parent), state_(state) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
-    // The access key follows the caption; a caption that changes often keeps its key.
-    void takeAccessKey() {
-        const QKeySequence key = QKeySequence::mnemonic(toQString(state_.caption));
+    // The caption as it paints, and its access key; a caption that changes often keeps its key.
+    void showCaption() {
+        caption_ = toQString(state_.caption);
+        const QKeySequence key = caption_.contains(QLatin1Char('&')) ? QKeySequence::mnemonic(caption_) : QKeySequence();
         if (key == key_) return;
         if (accessKey_) releaseShortcut(accessKey_);
         key_ = key;
@@ -97,7 +101,7 @@ protected:
         }
         painter.setPen(toQColor(state_.foreColor));
         painter.drawText(area, alignmentFor(state_.alignment) | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                         toQString(state_.caption));
+                         caption_);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && state_.clicked)
@@ -106,6 +110,7 @@ protected:
 
 private:
     const LabelState& state_;
+    QString caption_;
     QKeySequence key_;
     int accessKey_ = 0;
 };
@@ -113,7 +118,7 @@ private:
 QWidget* LabelState::makeWidget(QWidget* parent) { return new LabelWidget(parent, *this); }
 
 void LabelState::showCaption() {
-    view().takeAccessKey();
+    view().showCaption();
     widget->update();
 }
 
