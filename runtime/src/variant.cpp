@@ -35,33 +35,47 @@ struct Overloaded : F... {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Moves at past a run of digits and tells how many there were.
-std::size_t skipDigits(std::string_view text, std::size_t& at) {
+// The run of digits at `at`, which moves past it.
+std::string_view takeDigits(std::string_view text, std::size_t& at) {
     const std::size_t first = at;
     while (at < text.size() && isDigit(text[at])) {
         ++at;
     }
-    return at - first;
+    return text.substr(first, at - first);
 }
 
-// from_chars reports overflow and underflow alike; a number that far out is either huge or tiny,
-// and the decimal exponent of its first significant digit tells which.
-bool isHuge(std::string_view mantissa, std::string_view exponent) {
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const std::size_t first = mantissa.find_first_not_of("0.");  // exists: zero is never out of range
-    long long power = first < point ? static_cast<long long>(point - first) - 1
-                                    : -static_cast<long long>(first - point);
-    const bool negative = !exponent.empty() && exponent.front() == '-';
-    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
-        exponent.remove_prefix(1);
+// The double nearest to d.ddd... times 10 to the power, the digits running from a nonzero one to a
+// nonzero one; infinite beyond the largest double.
+double nearestDouble(std::string digits, std::int64_t power) {
+    // No double lies beyond 1.8E+308, and below 2.5E-324 the nearest one is 0.
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    if (power > 308) {
+        return infinity;
     }
-    long long written = 0;
-    if (!exponent.empty() &&
-        std::from_chars(exponent.data(), exponent.data() + exponent.size(), written).ec != std::errc()) {
-        return !negative;  // an exponent of more than 18 digits outweighs any mantissa
+    if (power < -324) {
+        return 0;
     }
-    power += negative ? -written : written;
-    return power > 0;
+    // The number text of the largest double rounds it up to 15 digits; that text, and any number
+    // up to it, reads back as the largest double rather than as an overflow.
+    constexpr std::string_view largestText = "179769313486232";
+    const bool withinText = power < 308 || digits <= largestText;
+
+    // Deciding the nearest double never takes more than 768 significant digits; one more, nonzero
+    // as the digits beyond them are, keeps the rounding right and the copy short.
+    constexpr std::size_t kept = 800;
+    if (digits.size() > kept) {
+        digits.resize(kept + 1);
+        digits.back() = '1';
+    }
+    if (digits.size() > 1) {
+        digits.insert(1, ".");
+    }
+    digits += 'e' + std::to_string(power);
+    double value = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc::result_out_of_range) {
+        return power < 0 ? 0 : withinText ? std::numeric_limits<double>::max() : infinity;
+    }
+    return value;
 }
 
 // A text counts as a number only when it is one wholly, blanks around it aside.
@@ -185,39 +199,57 @@ namespace detail {
 
 LeadingNumber leadingNumber(std::string_view text) {
     std::size_t at = std::min(text.find_first_not_of(blanks), text.size());
-    const bool negative = at < text.size() && text[at] == '-';
+    const double sign = at < text.size() && text[at] == '-' ? -1.0 : 1.0;
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
         ++at;
     }
-    const std::size_t start = at;  // from_chars takes no "+", so the sign is handled here
-    std::size_t digits = skipDigits(text, at);
+    const std::string_view whole = takeDigits(text, at);
+    std::string_view fraction;
     if (at < text.size() && text[at] == '.') {
         ++at;
-        digits += skipDigits(text, at);
+        fraction = takeDigits(text, at);
     }
-    if (digits == 0) {
+    if (whole.empty() && fraction.empty()) {
         return {};
     }
-    const std::size_t mantissaEnd = at;
-    std::size_t end = at;
+    std::int64_t exponent = 0;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t exponentAt = at + 1;
+        const bool down = exponentAt < text.size() && text[exponentAt] == '-';
         if (exponentAt < text.size() && (text[exponentAt] == '-' || text[exponentAt] == '+')) {
             ++exponentAt;
         }
-        if (skipDigits(text, exponentAt) > 0) {
-            end = exponentAt;
+        const std::string_view digits = takeDigits(text, exponentAt);
+        if (!digits.empty()) {
+            // Saturated: beyond the text's own length plus a double's range, no mantissa can make
+            // up for the exponent, and the sums below stay far from the ends of 64 bits.
+            const auto cap = static_cast<std::int64_t>(text.size()) + 400;
+            for (const char digit : digits) {
+                exponent = std::min(exponent * 10 + (digit - '0'), cap);
+            }
+            exponent = down ? -exponent : exponent;
+            at = exponentAt;
         }
     }
 
-    double value = 0;
-    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
-    if (error == std::errc::result_out_of_range) {
-        const std::string_view exponent = end > mantissaEnd ? text.substr(mantissaEnd + 1, end - mantissaEnd - 1) : "";
-        value = isHuge(text.substr(start, mantissaEnd - start), exponent) ? std::numeric_limits<double>::infinity()
-                                                                          : 0.0;
+    // The significant digits, from the first nonzero one to the last, and the decimal exponent of
+    // the first.
+    std::string digits;
+    std::int64_t power = exponent;
+    const std::size_t leading = std::min(whole.find_first_not_of('0'), whole.size());
+    if (leading < whole.size()) {
+        digits = std::string(whole.substr(leading)) + std::string(fraction);
+        power += static_cast<std::int64_t>(whole.size() - leading) - 1;
+    } else {
+        const std::size_t first = fraction.find_first_not_of('0');
+        if (first == std::string_view::npos) {
+            return {sign * 0.0, at};
+        }
+        digits = fraction.substr(first);
+        power -= static_cast<std::int64_t>(first) + 1;
     }
-    return {negative ? -value : value, end};
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {sign * nearestDouble(std::move(digits), power), at};
 }
 
 double roundHalfEven(double number) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,10 @@ TEST(NumberText, BlankInFrontOfZeroAndPositiveNumbers) {
 
 struct ValueCase {
     Variant input;
-    double expected;
+    double expected;  // a NaN marks Error 6
 };
+
+constexpr double overflows = std::numeric_limits<double>::quiet_NaN();
 
 TEST(TextValue, NumberAtTheStartAfterBlanks) {
     const std::vector<ValueCase> cases = {
@@ -71,6 +74,64 @@ TEST(TextValue, NumberAtTheStartAfterBlanks) {
         EXPECT_EQ(value.toNumber(), c.expected) << '"' << c.input.toText() << '"';
     }
     EXPECT_EQ(errorOf([] { forms::textValue("1e400"); }), 6);
+}
+
+// The text value and a text's conversion to a number read the same way, whatever the exponent's
+// length: the overflow error where the number is beyond a double, 0 where it is too small, and
+// the number itself where the mantissa makes up for the exponent.
+TEST(TextValue, ExponentsOfAnyLengthAndTheEndsOfTheRange) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const std::string zeros(400, '0');
+    const std::string hundredsOfDigits = "9007199254740993." + std::string(900, '0') + "1";
+    const std::vector<ValueCase> cases = {
+        {"308e9223372036854775807", overflows},
+        {"10e9223372036854775807", overflows},
+        {"1e9223372036854775808", overflows},
+        {"1e" + std::string(30, '9'), overflows},
+        {"-2e+9223372036854775807", overflows},
+        {"0.01e-9223372036854775807", 0},
+        {"1e-9223372036854775808", 0},
+        {"-5e-" + std::string(30, '9'), 0},
+        {"0e9223372036854775807", 0},
+        {"0." + zeros + "1e401", 1},
+        {"1" + zeros + "e-400", 1},
+        {"0." + zeros + "25e+9223372036854775807", overflows},
+        {"179769313486232e294", largest},
+        {" 1.79769313486232E+308", largest},
+        {"-1.79769313486232E+308", -largest},
+        {"1.7976931348623157E+308", largest},
+        {"1.7976931348623158E+308", largest},
+        {"1.797693134862316E+308", largest},
+        {"1.79769313486233E+308", overflows},
+        {"1.797693134862320000001E+308", overflows},
+        {"1.8E+308", overflows},
+        {"4.94065645841247E-324", std::numeric_limits<double>::denorm_min()},
+        {"2.5E-324", std::numeric_limits<double>::denorm_min()},
+        {"2.4E-324", 0},
+        {"9007199254740993", 9007199254740992},  // halfway: to the even neighbour
+        {hundredsOfDigits, 9007199254740994},    // a digit far out tips it up
+    };
+    for (const ValueCase& c : cases) {
+        const std::string text = c.input.toText();
+        const std::string shown = '"' + text.substr(0, 40) + (text.size() > 40 ? "...\"" : "\"");
+        if (std::isnan(c.expected)) {
+            EXPECT_EQ(errorOf([&] { forms::textValue(c.input); }), 6) << shown;
+            EXPECT_EQ(errorOf([&] { Variant::text(text).toNumber(); }), 6) << shown;
+        } else {
+            EXPECT_EQ(errorOf([&] { EXPECT_EQ(forms::textValue(c.input).toNumber(), c.expected) << shown; }), 0)
+                << shown;
+            EXPECT_EQ(errorOf([&] { EXPECT_EQ(Variant::text(text).toNumber(), c.expected) << shown; }), 0) << shown;
+        }
+    }
+}
+
+TEST(TextValue, TheNumberTextOfTheLargestNumbersReadsBack) {
+    for (const double number : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                std::nextafter(std::numeric_limits<double>::max(), 0.0), 1.7976931348623e308}) {
+        const Variant text = forms::numberText(number);
+        EXPECT_EQ(errorOf([&] { EXPECT_EQ(forms::numberText(forms::textValue(text)).toText(), text.toText()); }), 0)
+            << text.toText();
+    }
 }
 
 struct LastCharsCase {

@@ -166,8 +166,10 @@ namespace detail {
 // The number written at the start of text, after any blanks (spaces, tabs): an optional sign,
 // digits with an optional decimal point, and an exponent only when digits follow the E. Shared by
 // the variant's conversions and the text value function. length counts the blanks too, and is 0
-// when there is no number. A number beyond the range of a double gives an infinite value (the
-// caller reports the overflow); one too small to tell from 0 gives 0.
+// when there is no number. Digits and exponent may run to any length. A number beyond the range
+// of a double gives an infinite value (the caller reports the overflow), one too small to tell
+// from 0 gives 0, and one up to the largest double's number text, 1.79769313486232E+308, the
+// largest double.
 struct LeadingNumber {
     double value = 0;
     std::size_t length = 0;
