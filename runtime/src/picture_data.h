@@ -12,7 +12,7 @@ namespace forms::detail {
 
 struct PictureData {
     QImage image;              // the first image of the file, which controls show
-    std::vector<QImage> sizes; // every image the file holds (an icon holds several)
+    std::vector<QImage> sizes; // each distinct size the file holds once (an icon holds several)
 };
 
 const QImage* imageOf(const Picture& picture);

@@ -3,6 +3,7 @@
 #include "bitmap_file.h"
 #include "convert.h"
 #include "picture_data.h"
+#include "picture_files.h"
 #include "state.h"
 
 #include <forms/picture.h>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 namespace forms::detail {
@@ -19,16 +19,13 @@ const QImage* imageOf(const Picture& picture) { return picture.isEmpty() ? nullp
 
 namespace {
 
-// Reads every image of a picture file; empty when it holds none.
+// The picture a file holds; null when it is no picture or claims more than it holds.
 std::shared_ptr<PictureData> readPicture(QIODevice& device) {
-    QImageReader reader(&device);
+    std::vector<QImage> images = readPictureFile(device);
+    if (images.empty()) return nullptr;
     auto data = std::make_shared<PictureData>();
-    for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
-        data->sizes.push_back(image);
-        if (!reader.jumpToNextImage()) break;
-    }
-    if (data->sizes.empty()) return nullptr;
-    data->image = data->sizes.front();
+    data->image = images.front();
+    data->sizes = std::move(images);
     return data;
 }
 
