@@ -11,6 +11,7 @@
 #include <canberra.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -21,23 +22,19 @@ namespace forms::detail {
 namespace {
 
 // Sounds the bell on a thread of its own: connecting to the sound server and starting a sound
-// may wait on the server, and the user-interface thread must not. One bell sounds at a time;
-// a beep asked for while it sounds joins it, so a fast timer never builds up a queue of bells.
+// may wait on the server (half a minute for one that takes the connection and never answers), and
+// the user-interface thread must not. One bell sounds at a time; a beep asked for while it sounds
+// joins it, so a fast timer never builds up a queue of bells.
 class Bell {
 public:
-    ~Bell() {
-        {
-            std::lock_guard lock(mutex_);
-            quitting_ = true;
-        }
-        changed_.notify_all();
-        if (worker_.joinable()) worker_.join();
-    }
-
     void ring(const std::string& application) {
         ++asked_;
         std::lock_guard lock(mutex_);
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+        if (!started_) {
+            // Never waited for: a sound server that does not answer must not hold up the program's end.
+            std::thread([this] { work(); }).detach();
+            started_ = true;
+        }
         if (sounding_) return;
         sounding_ = true;
         wanted_ = true;
@@ -45,13 +42,15 @@ public:
         changed_.notify_all();
     }
 
-    // Stops the bell and forgets the connection; returns once the worker has done so.
+    // At the end of a run: stops the bell and forgets the connection, waiting a moment for the
+    // worker to do so. Whatever it still does for this run afterwards reaches no window.
     void close() {
         std::unique_lock lock(mutex_);
-        if (!worker_.joinable()) return;
+        ++run_;
+        if (!started_) return;
         closing_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return !closing_; });
+        changed_.wait_for(lock, std::chrono::seconds(1), [this] { return !closing_; });
     }
 
     void restartCount() { asked_ = 0; }
@@ -61,8 +60,8 @@ private:
     void work() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return wanted_ || closing_ || quitting_; });
-            if (closing_ || quitting_) {
+            changed_.wait(lock, [this] { return wanted_ || closing_; });
+            if (closing_) {
                 lock.unlock();
                 disconnect();
                 lock.lock();
@@ -70,18 +69,18 @@ private:
                 sounding_ = false;
                 closing_ = false;
                 changed_.notify_all();
-                if (quitting_) return;
                 continue;
             }
             wanted_ = false;
             const std::string application = application_;
+            const std::uint64_t run = run_;
             lock.unlock();
             const bool playing = play(application);
-            if (!playing) {
-                sounding_ = false;
-                QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
-            }
             lock.lock();
+            if (playing) continue;
+            sounding_ = false;
+            // Posted under the lock, so never once the run that asked has closed the sound.
+            if (run == run_) QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
         }
     }
 
@@ -103,7 +102,7 @@ private:
     // Called on the sound library's own thread, or inside disconnect for a bell cut short.
     static void finished(ca_context*, std::uint32_t, int, void* bell) { static_cast<Bell*>(bell)->sounding_ = false; }
 
-    // Once no server answers, the program's later beeps go to the display's bell without asking again.
+    // Once no server answers, the run's later beeps go to the display's bell without asking again.
     void connect(const std::string& application) {
         if (ca_context_create(&context_) == CA_SUCCESS) {
             ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, application.c_str(), nullptr);
@@ -122,10 +121,10 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::thread worker_;
+    bool started_ = false;
     bool wanted_ = false;
     bool closing_ = false;
-    bool quitting_ = false;
+    std::uint64_t run_ = 0;
     std::string application_;
     std::atomic<bool> sounding_{false};
     std::atomic<std::uint64_t> asked_{0};
@@ -134,9 +133,10 @@ private:
     bool unavailable_ = false;
 };
 
+// Lives as long as the process, with the worker that may still be waiting on a sound server.
 Bell& bell() {
-    static Bell theBell;
-    return theBell;
+    static Bell* const theBell = new Bell;
+    return *theBell;
 }
 
 } // namespace

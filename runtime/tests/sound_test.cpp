@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 using forms::testing::beepCount;
@@ -16,7 +25,10 @@ using forms::testing::SoundServer;
 class frmBell : public forms::Form {
 public:
     frmBell() : Form({.Name = "frmBell", .Caption = "Bell", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
-        cmdOnce.Click = [] { forms::beep(); };
+        cmdOnce.Click = [this] {
+            forms::beep();
+            ++Clicks;
+        };
         cmdMany.Click = [this] { Timer1.Enabled = true; };
         Timer1.Timer = [this] {
             forms::beep();
@@ -24,6 +36,7 @@ public:
         };
     }
     int Beeps = 0;
+    int Clicks = 0;
     forms::CommandButton cmdOnce{*this, {.Name = "cmdOnce", .Caption = "&Once", .Left = 240, .Top = 240, .Width = 1215, .Height = 495, .TabIndex = 0}};
     forms::CommandButton cmdMany{*this, {.Name = "cmdMany", .Caption = "&Many", .Left = 240, .Top = 960, .Width = 1215, .Height = 495, .TabIndex = 1}};
     // Fifteen beeps 20 ms apart: all of them within the bell's own length.
@@ -56,6 +69,48 @@ TEST(Sound, BeepsFasterThanTheBellJoinItInsteadOfQueueing) {
         EXPECT_GE(bells, 1);
         EXPECT_LE(bells, 5) << "beeps asked for while the bell sounded started bells of their own";
     });
+}
+
+// A sound server that takes the connection and never answers: the program, and its end, go on
+// without it.
+class SilentServer {
+public:
+    SilentServer() : path_(std::filesystem::temp_directory_path() / ("forms-silent-" + std::to_string(getpid()))) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof(address.sun_path) - 1);
+        socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        listening_ = bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(socket_, 8) == 0;
+        setenv("PULSE_SERVER", ("unix:" + path_.string()).c_str(), 1);
+    }
+    ~SilentServer() {
+        unsetenv("PULSE_SERVER");
+        close(socket_);
+        std::filesystem::remove(path_);
+    }
+    bool listening() const { return listening_; }
+
+private:
+    std::filesystem::path path_;
+    int socket_ = -1;
+    bool listening_ = false;
+};
+
+TEST(Sound, ASoundServerThatNeverAnswersHoldsUpNeitherTheHandlersNorTheEnd) {
+    SilentServer server;
+    ASSERT_TRUE(server.listening());
+    const auto start = std::chrono::steady_clock::now();
+    const int status = runProgram(bellProgram, [&](Driver& d) {
+        auto& form = d.form<frmBell>();
+        for (int click = 1; click <= 3; ++click) {
+            d.click(form.cmdOnce);
+            EXPECT_EQ(d.read([&] { return form.Clicks; }), click);
+        }
+        EXPECT_EQ(beepCount(), 3u);
+    });
+    EXPECT_EQ(status, 0);
+    // The sound library gives up on such a server after half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15)) << "the program waited for the server";
 }
 
 } // namespace
