@@ -25,6 +25,12 @@ QT_QPA_PLATFORM=offscreen run "$bin/runtime_bench" "$@"
 echo "== The runtime against plain Qt, under Xvfb =="
 QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/paced_bench" "$@"
 
+echo "== Start-up and memory of every program against a bare window, offscreen =="
+QT_QPA_PLATFORM=offscreen run "$bin/startup_bench" "$@"
+
+echo "== Start-up and memory of every program against a bare window, under Xvfb =="
+QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/startup_bench" "$@"
+
 echo "== Lullwheel at rest, offscreen =="
 QT_QPA_PLATFORM=offscreen run "$bin/rest_bench" "$@"
 

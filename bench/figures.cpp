@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iomanip>
@@ -60,7 +61,7 @@ Measured measure(const Figure& figure, int rounds) {
         if (round < 0) continue;
         suite.push_back(s);
         plain.push_back(p);
-        values.push_back(paired ? s / p : s);
+        values.push_back(!paired ? s : figure.difference ? s - p : s / p);
     }
     const double median = quantile(values, 0.5);
     return {&figure, quantile(suite, 0.5), paired ? quantile(plain, 0.5) : 0, median, quantile(values, 0.25),
@@ -82,7 +83,7 @@ std::string targetText(const Target& target) {
 
 void printHeader(std::ostream& out) {
     out << std::left << std::setw(52) << "figure" << std::setw(12) << "unit" << std::right << std::setw(11)
-        << "suite" << std::setw(11) << "plain Qt" << std::setw(9) << "ratio" << "  " << std::left << std::setw(15)
+        << "suite" << std::setw(11) << "plain Qt" << std::setw(9) << "compared" << "  " << std::left << std::setw(15)
         << "spread" << std::setw(11) << "target" << "\n";
 }
 
@@ -91,7 +92,7 @@ void printLine(std::ostream& out, const Measured& m) {
     const bool paired = static_cast<bool>(f.plain);
     out << std::left << std::setw(52) << f.name << std::setw(12) << f.unit << std::right << std::setw(11)
         << number(m.suite) << std::setw(11) << (paired ? number(m.plain) : "-") << std::setw(9)
-        << (paired ? number(m.value) : "-") << "  " << std::left << std::setw(15)
+        << (!paired ? "-" : f.difference ? (m.value >= 0 ? "+" : "") + number(m.value) : number(m.value)) << "  " << std::left << std::setw(15)
         << (number(m.low) + "-" + number(m.high)) << std::setw(11) << targetText(f.target)
         << (f.target.metBy(m.value) ? "met" : "MISSED") << std::endl;
 }
@@ -139,11 +140,16 @@ int Figures::run() {
         return UsageStatus;
     }
 
-    std::cout << "\n" << title_ << " (Qt platform " << QGuiApplication::platformName().toStdString() << ", "
+    // A benchmark that starts the programs as processes of their own has no application itself.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string platformName = QGuiApplication::instance() ? QGuiApplication::platformName().toStdString()
+                                     : platform                  ? platform
+                                                                 : "default";
+    std::cout << "\n" << title_ << " (Qt platform " << platformName << ", "
               << std::thread::hardware_concurrency() << " hardware threads, load average " << loadAverage()
               << " at the start)\n"
-              << "ratio: the suite's value / plain Qt's in the same round, the median of the rounds;\n"
-              << "spread: the middle half of the rounds' ratios (or values) lies within it\n\n";
+              << "compared: the suite's value / plain Qt's in the same round (+: their difference), the median\n"
+              << "of the rounds; spread: the middle half of the rounds' ratios (or values) lies within it\n\n";
     printHeader(std::cout);
     std::vector<Measured> results;
     for (const Figure* figure : chosen) {

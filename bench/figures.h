@@ -21,8 +21,9 @@ inline Target atMost(double value) { return {Target::Bound::AtMost, value}; }
 inline Target atLeast(double value) { return {Target::Bound::AtLeast, value}; }
 
 // One figure. With a plain side, each round measures both sides (in turns: suite first in even
-// rounds, plain Qt first in odd ones) and the target holds for the ratio suite / plain; without
-// one, the target holds for the suite's own value. A side gives its value for one round in `unit`.
+// rounds, plain Qt first in odd ones) and the target holds for the ratio suite / plain, or for the
+// difference suite - plain where the figure says so; without one, the target holds for the suite's
+// own value. A side gives its value for one round in `unit`.
 struct Figure {
     std::string name;
     std::string unit;
@@ -30,6 +31,7 @@ struct Figure {
     std::function<double()> plain = {};
     Target target = {};
     int rounds = 0; // its own number of rounds, where --rounds does not say; 0: the default
+    bool difference = false;
     // Called once before the first round: the place to check that both sides show the same pixels.
     // It throws when they do not.
     std::function<void()> check = {};

@@ -16,16 +16,23 @@
 
 namespace forms::detail {
 
+// The image comes with the first drawing: most forms never draw, and a form's image takes half a
+// mebibyte.
 void SurfaceCore::grow(const QSize& size) {
-    const QSize wanted = image_.size().expandedTo(size);
-    if (wanted == image_.size()) return;
-    QImage larger(wanted, QImage::Format_ARGB32_Premultiplied);
+    size_ = size_.expandedTo(size);
+    if (image_.isNull() || size_ == image_.size()) return;
+    QImage larger(size_, QImage::Format_ARGB32_Premultiplied);
     larger.fill(Qt::transparent);
-    if (!image_.isNull()) {
-        QPainter painter(&larger);
-        painter.drawImage(0, 0, image_);
-    }
+    QPainter(&larger).drawImage(0, 0, image_);
     image_ = std::move(larger);
+}
+
+QImage& SurfaceCore::image() {
+    if (image_.isNull() && !size_.isEmpty()) {
+        image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+    }
+    return image_;
 }
 
 void SurfaceCore::paint(QPainter& painter, const QRect& area) const {
@@ -105,18 +112,19 @@ void SurfaceCore::dot(double x, double y, Color color) {
     const int px = static_cast<int>(std::floor(toPixelsExact(x)));
     const int py = static_cast<int>(std::floor(toPixelsExact(y)));
     const QRgb rgb = toQColor(color).rgba();
-    const int width = image_.width();
-    const int height = image_.height();
-    uchar* bits = image_.bits();
+    QImage& target = image();
+    const int width = target.width();
+    const int height = target.height();
+    uchar* bits = target.bits();
     for (const Span& span : dotSpans()) {
         const int row = py + span.row;
         const int first = std::max(px + span.first, 0);
         const int last = std::min(px + span.last, width);
         if (row < 0 || row >= height || first >= last) continue;
-        auto* line = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(row) * image_.bytesPerLine());
+        auto* line = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(row) * target.bytesPerLine());
         std::fill(line + first, line + last, rgb);
     }
-    show(dotBounds_.translated(px, py).intersected(image_.rect()));
+    show(dotBounds_.translated(px, py).intersected(target.rect()));
 }
 
 void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) {
@@ -124,7 +132,7 @@ void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) 
     currentY = static_cast<float>(y2);
     const QPointF from(toPixelsExact(x1), toPixelsExact(y1));
     const QPointF to(toPixelsExact(x2), toPixelsExact(y2));
-    QPainter painter(&image_);
+    QPainter painter(&image());
     painter.setPen(pen(color));
     painter.drawLine(from, to);
     changed(QRectF(from, to).normalized());
@@ -139,7 +147,7 @@ void SurfaceCore::circle(double x, double y, double radius, Color color) {
     const int cy = static_cast<int>(std::floor(toPixelsExact(y)));
     const int r = static_cast<int>(std::lround(toPixelsExact(std::abs(radius))));
     const QRect square(cx - r, cy - r, 2 * r, 2 * r);
-    QPainter painter(&image_);
+    QPainter painter(&image());
     painter.setPen(pen(color));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(square);
@@ -150,7 +158,7 @@ void SurfaceCore::print(const std::string& text) {
     const QFontMetrics metrics(widget_.font());
     const QPointF origin(toPixelsExact(currentX), toPixelsExact(currentY));
     if (!text.empty()) {
-        QPainter painter(&image_);
+        QPainter painter(&image());
         painter.setFont(widget_.font());
         painter.setPen(toQColor(foreColor()));
         painter.drawText(origin + QPointF(0, metrics.ascent()), toQString(text));
@@ -162,7 +170,7 @@ void SurfaceCore::print(const std::string& text) {
 }
 
 void SurfaceCore::clear() {
-    image_.fill(Qt::transparent);
+    if (!image_.isNull()) image_.fill(Qt::transparent);
     currentX = 0;
     currentY = 0;
     show(widget_.rect());

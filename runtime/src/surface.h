@@ -53,6 +53,7 @@ public:
     bool waiting() const { return !waiting_.isEmpty(); }
 
 private:
+    QImage& image();
     QPen pen(Color color) const;
     void changed(const QRectF& pixels);
     void show(const QRect& pixels);
@@ -69,6 +70,7 @@ private:
     QWidget& widget_;
     const State& owner_;
     QImage image_;
+    QSize size_;
     std::vector<Span> spans_;
     QRect dotBounds_;
     std::int16_t spansWidth_ = 0;

@@ -1,0 +1,136 @@
+// Start-up and peak memory of every program and the gallery, each started as a process of its own
+// as a user starts it, against a bare Qt window started the same way, the two alternating. A
+// program has started once it is first idle with its window shown: the idle probe, a plugin Qt
+// loads into both, says so on a pipe and ends the process; its peak memory is what the kernel
+// counted for it until then. ./bench.sh runs it offscreen and under Xvfb.
+
+#include "../figures.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Clock;
+
+struct Started {
+    double milliseconds;
+    double peakMiB;
+};
+
+class Starter {
+public:
+    Starter() : folder_(fs::canonical("/proc/self/exe").parent_path()) {}
+
+    const fs::path& folder() const { return folder_; }
+
+    Started start(const fs::path& program, const char* argument = nullptr) const {
+        int pipe[2];
+        if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the idle probe");
+        // The child keeps the writing end across exec.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], IdleFd);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+        std::vector<std::string> variables;
+        for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+        variables.push_back("FORMS_IDLE_FD=" + std::to_string(IdleFd));
+        variables.push_back("QT_QPA_GENERIC_PLUGINS=formsidleprobe");
+        variables.push_back("QT_PLUGIN_PATH=" + (folder_ / "startup").string());
+        std::vector<char*> environment;
+        for (std::string& variable : variables) environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        std::string path = program.string();
+        std::string given = argument ? argument : "";
+        char* arguments[] = {path.data(), argument ? given.data() : nullptr, nullptr};
+
+        const Clock::time_point begin = Clock::now();
+        pid_t child = 0;
+        const int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe[1]);
+        if (failed != 0) {
+            close(pipe[0]);
+            throw std::runtime_error("cannot start " + path);
+        }
+        pollfd idle{pipe[0], POLLIN, 0};
+        char line[8] = {};
+        const bool told = poll(&idle, 1, PatienceMilliseconds) == 1 && read(pipe[0], line, sizeof line) > 0;
+        const Clock::time_point shown = Clock::now();
+        close(pipe[0]);
+        if (!told) kill(child, SIGKILL);
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        if (!told) throw std::runtime_error(program.filename().string() + " did not become idle with a window shown");
+        return {std::chrono::duration<double, std::milli>(shown - begin).count(), usage.ru_maxrss / 1024.0};
+    }
+
+private:
+    static constexpr int IdleFd = 3;
+    static constexpr int PatienceMilliseconds = 30000;
+    fs::path folder_;
+};
+
+// The programs the build made, each with its description beside it, and the gallery.
+std::vector<std::string> programs(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".program" && fs::exists(folder / entry.path().stem()))
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    names.push_back("gallery");
+    return names;
+}
+
+} // namespace
+
+// Start-up time and peak memory of one window against the bare one.
+void addFigures(bench::Figures& figures, const std::string& name, const std::function<Started()>& start,
+                const std::function<Started()>& bare) {
+    figures.add({.name = "Start-up of " + name,
+                 .unit = "ms",
+                 .suite = [start] { return start().milliseconds; },
+                 .plain = [bare] { return bare().milliseconds; },
+                 .target = bench::atMost(1.05)});
+    figures.add({.name = "Peak memory of " + name,
+                 .unit = "MiB",
+                 .suite = [start] { return start().peakMiB; },
+                 .plain = [bare] { return bare().peakMiB; },
+                 .target = bench::atMost(1.0),
+                 .rounds = 5,
+                 .difference = true});
+}
+
+int main(int argc, char** argv) {
+    bench::Figures figures("Start-up against a bare Qt window", argc, argv);
+    if (figures.early() >= 0) return figures.early();
+    const Starter starter;
+    const fs::path bare = starter.folder() / "startup" / "bare_window";
+    const auto bareStart = [&starter, bare] { return starter.start(bare); };
+    // What a window that shows text costs beyond the bare window, in plain Qt: the part of every
+    // program's figures that no runtime can take away.
+    addFigures(figures, "a plain window with a button", [&starter, bare] { return starter.start(bare, "button"); },
+               bareStart);
+    for (const std::string& name : programs(starter.folder())) {
+        const fs::path program = starter.folder() / name;
+        addFigures(figures, name, [&starter, program] { return starter.start(program); }, bareStart);
+    }
+    return figures.run();
+}
