@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QPointingDevice>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -132,6 +133,9 @@ TEST(Pump, ARestingLoopIsWokenByTheMouseAndHandlesItInThatCall) {
         QWindow* window = client.window()->windowHandle();
         const QPointF at = client.mapTo(client.window(), QPoint(200, 150));
         RestCounter counter;
+        // The press names no device, so Qt takes its primary one: made here, on the program's thread,
+        // it is Qt's to destroy at exit; made first by the user's thread, it would outlive the program.
+        QPointingDevice::primaryPointingDevice();
         // A press as the window system delivers input, from outside the program's thread, once the
         // pump rests; nothing else can end that rest. A pump that never rests gets it after a while,
         // so that the test fails instead of hanging.
