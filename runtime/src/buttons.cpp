@@ -144,7 +144,7 @@ CommandButton::CommandButton(Container& parent, const Layout& layout)
 CheckBox::CheckBox(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<CheckState>(parent, layout)), Caption(captionOf(stateOf(*this))),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Value([this] { return stateOf<CheckState>(*this).value; },
+      Value(&stateOf(*this), "Value", [this] { return stateOf<CheckState>(*this).value; },
             [this](std::int16_t value) {
                 CheckState& state = stateOf<CheckState>(*this);
                 CheckState::checkValue(value);
@@ -164,7 +164,7 @@ CheckBox::CheckBox(Container& parent, const Layout& layout)
 OptionButton::OptionButton(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<OptionState>(parent, layout)), Caption(captionOf(stateOf(*this))),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Value(stateProperty(stateOf<OptionState>(*this), &OptionState::value, &OptionState::showValue)) {
+      Value(stateProperty(stateOf<OptionState>(*this), "Value", &OptionState::value, &OptionState::showValue)) {
     // The layout's selection was shown before this, and raises nothing.
     OptionState& state = stateOf<OptionState>(*this);
     QObject::connect(&state.view(), &QRadioButton::toggled, [this, &state](bool on) {

@@ -25,22 +25,22 @@ void ControlState::showAll() {
     showPlace();
 }
 
-Property<std::string> captionOf(State& state) { return stateProperty(state, &State::caption, &State::showCaption); }
-Property<Color> backColorOf(State& state) { return stateProperty(state, &State::backColor, &State::showColors); }
-Property<Color> foreColorOf(State& state) { return stateProperty(state, &State::foreColor, &State::showColors); }
-Property<bool> visibleOf(State& state) { return stateProperty(state, &State::visible, &State::showVisible); }
-Property<bool> enabledOf(State& state) { return stateProperty(state, &State::enabled, &State::showEnabled); }
+Property<std::string> captionOf(State& state) { return stateProperty(state, "Caption", &State::caption, &State::showCaption); }
+Property<Color> backColorOf(State& state) { return stateProperty(state, "BackColor", &State::backColor, &State::showColors); }
+Property<Color> foreColorOf(State& state) { return stateProperty(state, "ForeColor", &State::foreColor, &State::showColors); }
+Property<bool> visibleOf(State& state) { return stateProperty(state, "Visible", &State::visible, &State::showVisible); }
+Property<bool> enabledOf(State& state) { return stateProperty(state, "Enabled", &State::enabled, &State::showEnabled); }
 
 Property<Font> fontOf(State& state) {
-    return Property<Font>([&state] { return state.shownFont(); },
+    return Property<Font>(&state, "Font", [&state] { return state.shownFont(); },
                           [&state](const Font& font) {
                               state.font = font;
                               state.showFont();
                           });
 }
 
-Property<float> placeOf(ControlState& state, float ControlState::*edge) {
-    return stateProperty(state, edge, &ControlState::showPlace);
+Property<float> placeOf(ControlState& state, const char* name, float ControlState::*edge) {
+    return stateProperty(state, name, edge, &ControlState::showPlace);
 }
 
 void checkRange(double value, double low, double high, const char* property) {
@@ -115,10 +115,10 @@ Component::Component(Form& form, std::string name, std::unique_ptr<State> state)
 Component::~Component() { std::erase(Access::state(*form_).components, this); }
 
 Control::Control(Container& parent, const std::string& name, std::unique_ptr<ControlState> state)
-    : Component(parent.form(), name, std::move(state)), Left(placeOf(stateOf<ControlState>(*this), &ControlState::left)),
-      Top(placeOf(stateOf<ControlState>(*this), &ControlState::top)),
-      Width(placeOf(stateOf<ControlState>(*this), &ControlState::width)),
-      Height(placeOf(stateOf<ControlState>(*this), &ControlState::height)), Visible(visibleOf(stateOf(*this))),
+    : Component(parent.form(), name, std::move(state)), Left(placeOf(stateOf<ControlState>(*this), "Left", &ControlState::left)),
+      Top(placeOf(stateOf<ControlState>(*this), "Top", &ControlState::top)),
+      Width(placeOf(stateOf<ControlState>(*this), "Width", &ControlState::width)),
+      Height(placeOf(stateOf<ControlState>(*this), "Height", &ControlState::height)), Visible(visibleOf(stateOf(*this))),
       Enabled(enabledOf(stateOf(*this))), TabIndex(stateOf<ControlState>(*this).tabIndex) {}
 
 } // namespace forms

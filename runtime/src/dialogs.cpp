@@ -21,17 +21,21 @@ namespace {
 struct Choice {
     QMessageBox::StandardButton button;
     int answer;
+    const char* name; // for the trace
 };
 
 std::vector<Choice> choicesFor(int buttons) {
+    const Choice ok{QMessageBox::Ok, OKChosen, "OK"}, cancel{QMessageBox::Cancel, CancelChosen, "Cancel"},
+        abort{QMessageBox::Abort, AbortChosen, "Abort"}, retry{QMessageBox::Retry, RetryChosen, "Retry"},
+        ignore{QMessageBox::Ignore, IgnoreChosen, "Ignore"}, yes{QMessageBox::Yes, YesChosen, "Yes"},
+        no{QMessageBox::No, NoChosen, "No"};
     switch (buttons) {
-    case OKOnly: return {{QMessageBox::Ok, OKChosen}};
-    case OKCancel: return {{QMessageBox::Ok, OKChosen}, {QMessageBox::Cancel, CancelChosen}};
-    case AbortRetryIgnore:
-        return {{QMessageBox::Abort, AbortChosen}, {QMessageBox::Retry, RetryChosen}, {QMessageBox::Ignore, IgnoreChosen}};
-    case YesNoCancel: return {{QMessageBox::Yes, YesChosen}, {QMessageBox::No, NoChosen}, {QMessageBox::Cancel, CancelChosen}};
-    case YesNo: return {{QMessageBox::Yes, YesChosen}, {QMessageBox::No, NoChosen}};
-    case RetryCancel: return {{QMessageBox::Retry, RetryChosen}, {QMessageBox::Cancel, CancelChosen}};
+    case OKOnly: return {ok};
+    case OKCancel: return {ok, cancel};
+    case AbortRetryIgnore: return {abort, retry, ignore};
+    case YesNoCancel: return {yes, no, cancel};
+    case YesNo: return {yes, no};
+    case RetryCancel: return {retry, cancel};
     default: throw Error(5, "Message box buttons " + std::to_string(buttons) + " do not exist");
     }
 }
@@ -61,19 +65,23 @@ Variant messageBox(const Variant& prompt, const Variant& flags, const Variant& t
     const std::vector<Choice> choices = choicesFor(value & 0x0F);
     QMessageBox box(iconFor(value & 0x70), titleOr(title), toQString(prompt.toText()), QMessageBox::NoButton,
                     boxOwner());
-    std::vector<std::pair<QAbstractButton*, int>> answers;
-    for (const Choice& choice : choices) answers.emplace_back(box.addButton(choice.button), choice.answer);
+    std::vector<QAbstractButton*> buttons;
+    for (const Choice& choice : choices) buttons.push_back(box.addButton(choice.button));
     const std::size_t preferred = static_cast<std::size_t>((value >> 8) & 0x03);
-    box.setDefaultButton(static_cast<QPushButton*>(answers[preferred < answers.size() ? preferred : 0].first));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[preferred < buttons.size() ? preferred : 0]));
 
     runDialog(box);
     stopIfEnding();
     // Escape and the close box press the escape button Qt chose (Cancel, No, or the only button),
     // so the answer is always one of the box's own buttons.
-    QAbstractButton* chosen = box.clickedButton() ? box.clickedButton() : box.escapeButton();
-    for (const auto& [button, answer] : answers)
-        if (button == chosen) return Variant(static_cast<std::int16_t>(answer));
-    return Variant(static_cast<std::int16_t>(answers.back().second));
+    QAbstractButton* clicked = box.clickedButton() ? box.clickedButton() : box.escapeButton();
+    std::size_t chosen = choices.size() - 1;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == clicked) chosen = i;
+    traceLine("messageBox(" + traceValue(nullptr, prompt.toText()) + ", " + std::to_string(value) + ", " +
+              traceValue(nullptr, fromQString(box.windowTitle())) + ") -> " + std::to_string(choices[chosen].answer) +
+              " (" + choices[chosen].name + ")");
+    return Variant(static_cast<std::int16_t>(choices[chosen].answer));
 }
 
 Variant inputDialog(const Variant& prompt) { return inputDialog(prompt, Variant(), Variant()); }
@@ -87,7 +95,11 @@ Variant inputDialog(const Variant& prompt, const Variant& title, const Variant& 
     box.setTextValue(toQString(defaultText.toText()));
     const int accepted = runDialog(box);
     stopIfEnding();
-    return Variant(accepted == QDialog::Accepted ? fromQString(box.textValue()) : std::string());
+    const std::string answer = accepted == QDialog::Accepted ? fromQString(box.textValue()) : std::string();
+    traceLine("inputDialog(" + traceValue(nullptr, prompt.toText()) + ", " + traceValue(nullptr, fromQString(box.windowTitle())) +
+              ", " + traceValue(nullptr, defaultText.toText()) + ") -> " + traceValue(nullptr, answer) +
+              (accepted == QDialog::Accepted ? "" : " (Cancel)"));
+    return Variant(answer);
 }
 
 } // namespace forms

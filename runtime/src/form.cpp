@@ -123,20 +123,20 @@ using namespace detail;
 Form::Form(const FormLayout& layout)
     : FormBase(layout), Canvas(core_->client->surface), Name(layout.Name), Caption(captionOf(*core_)),
       // The client area's place on the screen, where the window system may have moved it.
-      Left([this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).x()); },
+      Left(core_.get(), "Left", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).x()); },
            [this](float twips) { core_->layoutPlace.moveLeft(toPixels(twips)); core_->applyPlace(); }),
-      Top([this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).y()); },
+      Top(core_.get(), "Top", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).y()); },
           [this](float twips) { core_->layoutPlace.moveTop(toPixels(twips)); core_->applyPlace(); }),
-      Width([this] { return toTwips(core_->client->width()); },
+      Width(core_.get(), "Width", [this] { return toTwips(core_->client->width()); },
             [this](float twips) { core_->layoutPlace.setWidth(toPixels(twips)); core_->applyPlace(); }),
-      Height([this] { return toTwips(core_->client->height()); },
+      Height(core_.get(), "Height", [this] { return toTwips(core_->client->height()); },
              [this](float twips) { core_->layoutPlace.setHeight(toPixels(twips)); core_->applyPlace(); }),
       ScaleWidth(readOnly<float>("ScaleWidth", [this] { return toTwips(core_->client->width()); })),
       ScaleHeight(readOnly<float>("ScaleHeight", [this] { return toTwips(core_->client->height()); })),
-      BackColor(backColorOf(*core_)), ForeColor(foreColorOf(*core_)), FillColor(stateProperty(*core_, &FormState::fillColor)),
+      BackColor(backColorOf(*core_)), ForeColor(foreColorOf(*core_)), FillColor(stateProperty(*core_, "FillColor", &FormState::fillColor)),
       Font(fontOf(*core_)),
       // The user may maximize or restore the window too; the window holds its state.
-      WindowState([this] { return windowStateOf(*core_->window); },
+      WindowState(core_.get(), "WindowState", [this] { return windowStateOf(*core_->window); },
                   [this](std::int16_t state) {
                       if (core_->shown) {
                           if (state == Maximized) core_->window->showMaximized();
@@ -146,7 +146,7 @@ Form::Form(const FormLayout& layout)
                           core_->window->setWindowState(windowStateFor(state));
                       }
                   }),
-      Icon(stateProperty(*core_, &FormState::icon, &FormState::showIcon)) {
+      Icon(stateProperty(*core_, "Icon", &FormState::icon, &FormState::showIcon)) {
     core_->form = this;
     attachContainer(*this, *core_);
     core_->client->onMouseDown = [this](const MouseArgs& m) { MouseDown.raise(m.button, m.shift, m.x, m.y); };
@@ -166,6 +166,7 @@ void Form::Show(std::int16_t style) {
     const QPointer<QWidget> opener = QApplication::activeWindow();
     if (style == Modal) core.window->setWindowModality(Qt::ApplicationModal);
     if (!core.shown) {
+        traceLine(Name + (style == Modal ? " shown modally" : " shown"));
         core.shown = true;
         core.applyPlace();
         core.window->show();

@@ -155,8 +155,8 @@ using namespace detail;
 
 Image::Image(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<ImageState>(parent, layout)),
-      Picture(stateProperty(stateOf<ImageState>(*this), &ImageState::picture, &ImageState::showPicture)),
-      Stretch(stateProperty(stateOf<ImageState>(*this), &ImageState::stretch, &ImageState::showPicture)) {
+      Picture(stateProperty(stateOf<ImageState>(*this), "Picture", &ImageState::picture, &ImageState::showPicture)),
+      Stretch(stateProperty(stateOf<ImageState>(*this), "Stretch", &ImageState::stretch, &ImageState::showPicture)) {
     ImageState& state = stateOf<ImageState>(*this);
     state.clicked = [this] { Click.raise(); };
     state.doubleClicked = [this] { DblClick.raise(); };
@@ -165,9 +165,9 @@ Image::Image(Container& parent, const Layout& layout)
 PictureBox::PictureBox(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<PictureBoxState>(parent, layout)),
       Canvas(stateOf<PictureBoxState>(*this).canvas().surface),
-      Picture(stateProperty(stateOf<PictureBoxState>(*this), &PictureBoxState::picture, &PictureBoxState::showPicture)),
+      Picture(stateProperty(stateOf<PictureBoxState>(*this), "Picture", &PictureBoxState::picture, &PictureBoxState::showPicture)),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))),
-      AutoSize(stateProperty(stateOf<PictureBoxState>(*this), &PictureBoxState::autoSize, &PictureBoxState::showPlace)),
+      AutoSize(stateProperty(stateOf<PictureBoxState>(*this), "AutoSize", &PictureBoxState::autoSize, &PictureBoxState::showPlace)),
       ScaleWidth(readOnly<float>("ScaleWidth", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().width()); })),
       ScaleHeight(readOnly<float>("ScaleHeight", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().height()); })) {
     PictureBoxState& state = stateOf<PictureBoxState>(*this);

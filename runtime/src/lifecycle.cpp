@@ -30,6 +30,7 @@ struct RunState {
     bool failing = false;
     int exitStatus = 0;
     int handlerDepth = 0;
+    bool startingUp = false; // the start-up form's loading, or Main, which is no handler of an event
     std::vector<NestedLoop*> loops;
     std::map<std::type_index, std::unique_ptr<Form>> loaded;
     // Unloaded forms wait here until no handler is on the stack, since one of theirs may still run.
@@ -85,6 +86,10 @@ void beginEnding(int status) {
 }
 
 const Program& currentProgram() { return *state.program; }
+
+int handlerNesting() { return state.handlerDepth - (state.startingUp ? 1 : 0); }
+
+bool handlersRun() { return !state.ending && !state.failing; }
 
 int loadedFormCount() { return static_cast<int>(state.loaded.size()); }
 
@@ -150,6 +155,7 @@ Form& adoptForm(std::type_index type, std::unique_ptr<Form> form) {
     noteProgramActed();
     Form& loaded = *form;
     state.loaded[type] = std::move(form);
+    traceLine(loaded.Name + " loaded");
     loaded.Load.raise();
     stopIfEnding();
     return loaded;
@@ -167,7 +173,11 @@ bool unload(FormState& core) {
         throw;
     }
     core.unloading = false;
-    if (cancel != 0) return false;
+    if (cancel != 0) {
+        traceLine(core.form->Name + " stays loaded: Unload was cancelled");
+        return false;
+    }
+    traceLine(core.form->Name + " unloaded");
 
     core.unloaded = true;
     noteProgramActed();
@@ -209,11 +219,14 @@ int run(const Program& program, int argc, char** argv) {
     programRandom().restart();
     restartSound();
     if (snapshot.value) snapshotOnceOpen(*snapshot.value);
+    openTrace();
 
+    state.startingUp = true;
     dispatch([&program] {
         if (program.Main) program.Main();
         else program.StartUpForm().Show();
     });
+    state.startingUp = false;
 
     if (!state.ending) {
         QEventLoop mainLoop;
@@ -227,6 +240,8 @@ int run(const Program& program, int argc, char** argv) {
     destroyUnloaded();
     closeSound();
     const int status = snapshotMissing() ? 1 : state.exitStatus;
+    traceLine("the program ends with status " + std::to_string(status));
+    closeTrace();
     state = RunState{};
     return status;
 }
@@ -238,6 +253,7 @@ void unloadForm(Form& form) {
 }
 
 void endProgram() {
+    traceLine("endProgram: the program ends at once, without Unload events");
     beginEnding(0);
     throw EndRequest{};
 }

@@ -82,7 +82,7 @@ QAction& seam::actionOf(const Menu& item) { return *stateOf<MenuState>(item).act
 
 Menu::Menu(Form& form, const std::string& name, std::unique_ptr<State> state)
     : Component(form, name, std::move(state)), Caption(captionOf(stateOf(*this))),
-      Checked(stateProperty(stateOf<MenuState>(*this), &MenuState::checked, &MenuState::showChecked)),
+      Checked(stateProperty(stateOf<MenuState>(*this), "Checked", &MenuState::checked, &MenuState::showChecked)),
       Enabled(enabledOf(stateOf(*this))), Visible(visibleOf(stateOf(*this))) {}
 
 } // namespace forms

@@ -60,6 +60,15 @@ bool timersHeld();
 // After the run: whether a snapshot was asked for and never taken (it says so on standard error).
 bool snapshotMissing();
 
+// The trace (FORMS_TRACE): opened when the program starts, closed when it ends. A line is indented
+// by the depth of the handlers running.
+void openTrace();
+void closeTrace();
+void traceLine(const std::string& text);
+// How many handlers of events are running, each inside the one before; and whether a new one would run.
+int handlerNesting();
+bool handlersRun();
+
 // The window a message or input box opens over: the active one, or else a form's that is shown.
 QWidget* boxOwner();
 // Runs a dialog modally as a nested loop, and gives the focus back to its owner afterwards.

@@ -95,11 +95,11 @@ public:
 
 ScrollBar::ScrollBar(Container& parent, const Layout& layout, Orientation orientation)
     : Control(parent, layout.Name, build<ScrollBarState>(parent, layout, orientation)),
-      Min(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::min, &ScrollBarState::showRange)),
-      Max(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::max, &ScrollBarState::showRange)),
-      SmallChange(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::smallChange, &ScrollBarState::showSteps)),
-      LargeChange(stateProperty(stateOf<ScrollBarState>(*this), &ScrollBarState::largeChange, &ScrollBarState::showSteps)),
-      Value([this] { return stateOf<ScrollBarState>(*this).value; },
+      Min(stateProperty(stateOf<ScrollBarState>(*this), "Min", &ScrollBarState::min, &ScrollBarState::showRange)),
+      Max(stateProperty(stateOf<ScrollBarState>(*this), "Max", &ScrollBarState::max, &ScrollBarState::showRange)),
+      SmallChange(stateProperty(stateOf<ScrollBarState>(*this), "SmallChange", &ScrollBarState::smallChange, &ScrollBarState::showSteps)),
+      LargeChange(stateProperty(stateOf<ScrollBarState>(*this), "LargeChange", &ScrollBarState::largeChange, &ScrollBarState::showSteps)),
+      Value(&stateOf(*this), "Value", [this] { return stateOf<ScrollBarState>(*this).value; },
             [this](std::int16_t now) { stateOf<ScrollBarState>(*this).setValue(now); }) {
     QScrollBar& bar = stateOf<ScrollBarState>(*this).view();
     // The value when the thumb was taken, to tell on release whether the drag changed it.

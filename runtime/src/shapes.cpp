@@ -152,21 +152,21 @@ using namespace detail;
 
 ShapeControl::ShapeControl(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<ShapeState>(parent, layout)),
-      Shape(stateProperty(stateOf<ShapeState>(*this), &ShapeState::shape, &ShapeState::showColors, &ShapeState::checkShape)),
-      BorderWidth(stateProperty(stateOf<ShapeState>(*this), &ShapeState::borderWidth, &ShapeState::showColors, &checkBorderWidth)),
-      BorderColor(stateProperty(stateOf<ShapeState>(*this), &ShapeState::borderColor, &ShapeState::showColors)),
-      FillColor(stateProperty(stateOf<ShapeState>(*this), &ShapeState::fillColor, &ShapeState::showColors)),
-      FillStyle(stateProperty(stateOf<ShapeState>(*this), &ShapeState::fillStyle, &ShapeState::showColors,
+      Shape(stateProperty(stateOf<ShapeState>(*this), "Shape", &ShapeState::shape, &ShapeState::showColors, &ShapeState::checkShape)),
+      BorderWidth(stateProperty(stateOf<ShapeState>(*this), "BorderWidth", &ShapeState::borderWidth, &ShapeState::showColors, &checkBorderWidth)),
+      BorderColor(stateProperty(stateOf<ShapeState>(*this), "BorderColor", &ShapeState::borderColor, &ShapeState::showColors)),
+      FillColor(stateProperty(stateOf<ShapeState>(*this), "FillColor", &ShapeState::fillColor, &ShapeState::showColors)),
+      FillStyle(stateProperty(stateOf<ShapeState>(*this), "FillStyle", &ShapeState::fillStyle, &ShapeState::showColors,
                               &ShapeState::checkFillStyle)) {}
 
 Line::Line(Container& parent, const Layout& layout)
     : Component(parent.form(), layout.Name, build<LineState>(parent, layout)),
-      X1(stateProperty(stateOf<LineState>(*this), &LineState::x1, &LineState::showPlace)),
-      Y1(stateProperty(stateOf<LineState>(*this), &LineState::y1, &LineState::showPlace)),
-      X2(stateProperty(stateOf<LineState>(*this), &LineState::x2, &LineState::showPlace)),
-      Y2(stateProperty(stateOf<LineState>(*this), &LineState::y2, &LineState::showPlace)),
-      BorderWidth(stateProperty(stateOf<LineState>(*this), &LineState::borderWidth, &LineState::showPlace, &checkBorderWidth)),
-      BorderColor(stateProperty(stateOf<LineState>(*this), &LineState::borderColor, &LineState::showColors)),
+      X1(stateProperty(stateOf<LineState>(*this), "X1", &LineState::x1, &LineState::showPlace)),
+      Y1(stateProperty(stateOf<LineState>(*this), "Y1", &LineState::y1, &LineState::showPlace)),
+      X2(stateProperty(stateOf<LineState>(*this), "X2", &LineState::x2, &LineState::showPlace)),
+      Y2(stateProperty(stateOf<LineState>(*this), "Y2", &LineState::y2, &LineState::showPlace)),
+      BorderWidth(stateProperty(stateOf<LineState>(*this), "BorderWidth", &LineState::borderWidth, &LineState::showPlace, &checkBorderWidth)),
+      BorderColor(stateProperty(stateOf<LineState>(*this), "BorderColor", &LineState::borderColor, &LineState::showColors)),
       Visible(visibleOf(stateOf(*this))) {}
 
 } // namespace forms

@@ -159,8 +159,8 @@ template <class S, class... Args> std::unique_ptr<S> build(Args&&... args) {
 // A property whose value lives in a state: a new value is checked (the check throws the error of a
 // value out of range), stored, and shown.
 template <class S, class T, class Owner, class Show = std::nullptr_t>
-Property<T> stateProperty(S& state, T Owner::*field, Show show = nullptr, void (*check)(const T&) = nullptr) {
-    return Property<T>([&state, field] { return state.*field; },
+Property<T> stateProperty(S& state, const char* name, T Owner::*field, Show show = nullptr, void (*check)(const T&) = nullptr) {
+    return Property<T>(&state, name, [&state, field] { return state.*field; },
                        [&state, field, show, check](const T& value) {
                            if (check) check(value);
                            state.*field = value;
@@ -168,9 +168,9 @@ Property<T> stateProperty(S& state, T Owner::*field, Show show = nullptr, void (
                        });
 }
 
-// A property that code reads but cannot set.
+// A property that code reads but cannot set; the trace never shows it set.
 template <class T, class F> Property<T> readOnly(const char* name, F get) {
-    return Property<T>(std::move(get), [name](const T&) { throw Error(383, std::string(name) + " can be read but not set"); });
+    return Property<T>(nullptr, name, std::move(get), [name](const T&) { throw Error(383, std::string(name) + " can be read but not set"); });
 }
 
 // The properties that forms and controls share, each defined here once.
@@ -180,7 +180,7 @@ Property<Color> foreColorOf(State& state);
 Property<Font> fontOf(State& state);
 Property<bool> visibleOf(State& state);
 Property<bool> enabledOf(State& state);
-Property<float> placeOf(ControlState& state, float ControlState::*edge);
+Property<float> placeOf(ControlState& state, const char* name, float ControlState::*edge);
 
 // The error of a property value outside [low, high].
 void checkRange(double value, double low, double high, const char* property);

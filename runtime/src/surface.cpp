@@ -245,9 +245,9 @@ Color colorOr(const Variant& color, Color fallback) { return color.isEmpty() ? f
 } // namespace
 
 Canvas::Canvas(SurfaceCore& surface)
-    : CurrentX([&surface] { return surface.currentX; }, [&surface](float x) { surface.currentX = x; }),
-      CurrentY([&surface] { return surface.currentY; }, [&surface](float y) { surface.currentY = y; }),
-      DrawWidth([&surface] { return surface.drawWidth; },
+    : CurrentX(&surface.owner(), "CurrentX", [&surface] { return surface.currentX; }, [&surface](float x) { surface.currentX = x; }),
+      CurrentY(&surface.owner(), "CurrentY", [&surface] { return surface.currentY; }, [&surface](float y) { surface.currentY = y; }),
+      DrawWidth(&surface.owner(), "DrawWidth", [&surface] { return surface.drawWidth; },
                 [&surface](std::int16_t width) {
                     if (width < 1) throw Error(380, "DrawWidth must be at least 1");
                     surface.drawWidth = width;

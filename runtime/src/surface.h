@@ -37,6 +37,8 @@ public:
     float currentY = 0;
     std::int16_t drawWidth = 1;
     Color foreColor() const { return owner_.foreColor; }
+    // The form or picture box it belongs to.
+    const State& owner() const { return owner_; }
 
     void grow(const QSize& size);
     void paint(QPainter& painter, const QRect& area) const;

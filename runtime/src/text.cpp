@@ -255,21 +255,21 @@ using namespace detail;
 Label::Label(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<LabelState>(parent, layout)), Caption(captionOf(stateOf(*this))),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Alignment(stateProperty(stateOf<LabelState>(*this), &LabelState::alignment, &LabelState::showAlignment)) {
+      Alignment(stateProperty(stateOf<LabelState>(*this), "Alignment", &LabelState::alignment, &LabelState::showAlignment)) {
     stateOf<LabelState>(*this).clicked = [this] { Click.raise(); };
 }
 
 TextBox::TextBox(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, buildTextBox(parent, layout)),
-      Text(stateProperty(stateOf<TextState>(*this), &TextState::text, &TextState::showText)),
+      Text(stateProperty(stateOf<TextState>(*this), "Text", &TextState::text, &TextState::showText)),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Locked(stateProperty(stateOf<TextState>(*this), &TextState::locked, &TextState::showLocked)) {
+      Locked(stateProperty(stateOf<TextState>(*this), "Locked", &TextState::locked, &TextState::showLocked)) {
     stateOf<TextState>(*this).edited = [this] { Change.raise(); };
 }
 
 ComboBox::ComboBox(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<ComboState>(parent, layout)),
-      Text(stateProperty(stateOf<ComboState>(*this), &ComboState::text, &ComboState::showText)),
+      Text(stateProperty(stateOf<ComboState>(*this), "Text", &ComboState::text, &ComboState::showText)),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
       ListCount(readOnly<std::int16_t>("ListCount", [this] {
           return static_cast<std::int16_t>(stateOf<ComboState>(*this).items.size());

@@ -25,7 +25,7 @@ void checkInterval(const std::int32_t& interval) { checkRange(interval, 0, INT32
 
 TimerControl::TimerControl(Container& parent, const Layout& layout)
     : Component(parent.form(), layout.Name, build<TimerState>(layout)),
-      Interval(stateProperty(stateOf<TimerState>(*this), &TimerState::interval, &TimerState::showEnabled, &checkInterval)),
+      Interval(stateProperty(stateOf<TimerState>(*this), "Interval", &TimerState::interval, &TimerState::showEnabled, &checkInterval)),
       Enabled(enabledOf(stateOf(*this))) {
     TimerState& state = stateOf<TimerState>(*this);
     state.tick = [this] { Timer.raise(); };

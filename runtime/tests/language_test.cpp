@@ -24,7 +24,7 @@ using Type = Variant::Type;
 template <class T>
 struct Held {
     T value{};
-    forms::Property<T> property{[this] { return value; }, [this](const T& v) { value = v; }};
+    forms::Property<T> property{nullptr, "Held", [this] { return value; }, [this](const T& v) { value = v; }};
 };
 
 // What a typed variable holds after an assignment, or the error it raised (type Empty then).

@@ -440,7 +440,7 @@ void readingLaws(RandomValues& random) {
 template <class T>
 Outcome stored(const Variant& v, bool plain) {
     T held{};
-    forms::Property<T> property([&] { return held; }, [&](const T& value) { held = value; });
+    forms::Property<T> property(nullptr, "Held", [&] { return held; }, [&](const T& value) { held = value; });
     return outcomeOf([&] {
         if constexpr (std::is_arithmetic_v<T>) {
             if (plain) {

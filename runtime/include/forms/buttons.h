@@ -26,7 +26,7 @@ public:
 
     Property<std::string> Caption;
     Property<forms::Font> Font;
-    Event<> Click{form()};
+    Event<> Click{*this, "Click"};
 };
 
 // Value 0 clear, 1 checked, 2 greyed (code only). A new Value from code raises Click, as a user's click does.
@@ -54,7 +54,7 @@ public:
     Property<Color> ForeColor;
     Property<forms::Font> Font;
     Property<std::int16_t> Value;
-    Event<> Click{form()};
+    Event<> Click{*this, "Click"};
 };
 
 // One of a group: the option buttons of one container. Selecting one clears the others and raises Click.
@@ -82,7 +82,7 @@ public:
     Property<Color> ForeColor;
     Property<forms::Font> Font;
     Property<bool> Value;
-    Event<> Click{form()};
+    Event<> Click{*this, "Click"};
 };
 
 } // namespace forms

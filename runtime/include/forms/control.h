@@ -74,6 +74,10 @@ private:
     std::unique_ptr<detail::State> state_;
 };
 
+template <class... Args>
+Event<Args...>::Event(const Component& control, const char* name, ArgumentNames argumentNames)
+    : owner_(&control.form()), control_(&control), name_(name), argumentNames_(argumentNames) {}
+
 // A control with a place on its container: position and size in twips, shown or hidden, enabled.
 class Control : public Component {
 public:

@@ -73,11 +73,11 @@ public:
     Property<std::int16_t> WindowState;
     Property<Picture> Icon;
 
-    Event<> Load{*this};
-    Event<std::int16_t&> Unload{*this}; // set Cancel to nonzero to keep the form
-    Event<std::int16_t, std::int16_t, float, float> MouseDown{*this}; // Button, Shift, X, Y
-    Event<std::int16_t, std::int16_t, float, float> MouseMove{*this};
-    Event<std::int16_t, std::int16_t, float, float> MouseUp{*this};
+    Event<> Load{*this, "Load"};
+    Event<std::int16_t&> Unload{*this, "Unload", {"Cancel"}}; // set Cancel to nonzero to keep the form
+    Event<std::int16_t, std::int16_t, float, float> MouseDown{*this, "MouseDown", MouseArguments};
+    Event<std::int16_t, std::int16_t, float, float> MouseMove{*this, "MouseMove", MouseArguments};
+    Event<std::int16_t, std::int16_t, float, float> MouseUp{*this, "MouseUp", MouseArguments};
 
     // Shows the form; with style Modal returns only once the form has been unloaded.
     void Show(std::int16_t style = 0);

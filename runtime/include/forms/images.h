@@ -33,8 +33,8 @@ public:
 
     Property<forms::Picture> Picture;
     Property<bool> Stretch;
-    Event<> Click{form()};
-    Event<> DblClick{form()};
+    Event<> Click{*this, "Click"};
+    Event<> DblClick{*this, "DblClick"};
 };
 
 // The picture is drawn unscaled from the top left corner; AutoSize fits the box to it.
@@ -67,11 +67,11 @@ public:
     Property<float> ScaleWidth;
     Property<float> ScaleHeight;
 
-    Event<> Click{Control::form()};
-    Event<> DblClick{Control::form()};
-    Event<std::int16_t, std::int16_t, float, float> MouseDown{Control::form()};
-    Event<std::int16_t, std::int16_t, float, float> MouseMove{Control::form()};
-    Event<std::int16_t, std::int16_t, float, float> MouseUp{Control::form()};
+    Event<> Click{*this, "Click"};
+    Event<> DblClick{*this, "DblClick"};
+    Event<std::int16_t, std::int16_t, float, float> MouseDown{*this, "MouseDown", MouseArguments};
+    Event<std::int16_t, std::int16_t, float, float> MouseMove{*this, "MouseMove", MouseArguments};
+    Event<std::int16_t, std::int16_t, float, float> MouseUp{*this, "MouseUp", MouseArguments};
 };
 
 } // namespace forms

@@ -25,7 +25,7 @@ public:
     Property<bool> Checked; // only code changes the check mark
     Property<bool> Enabled;
     Property<bool> Visible;
-    Event<> Click{form()};
+    Event<> Click{*this, "Click"};
 
 private:
     Menu(Form& form, const std::string& name, std::unique_ptr<detail::State> state);

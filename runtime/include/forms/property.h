@@ -3,21 +3,45 @@
 
 #include <forms/variant.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
 class Form;
+class Component;
+struct Font;
+class Picture;
 
 namespace detail {
 
+class State;
+
 // Runs one handler under the runtime's care: errors are reported, ending at once unwinds.
 void dispatch(const std::function<void()>& handler);
+
+// The trace for learners: every event raised, every property assigned, every box answered and
+// every form loaded, shown or unloaded, as lines for whoever started the program with FORMS_TRACE.
+// Nothing is traced, and nothing but this flag is read, when nobody asked.
+extern bool traceOn;
+// A value as the trace shows it; a property or argument named ...Color shows as 0x00BBGGRR.
+std::string traceValue(const char* name, const std::string& value);
+std::string traceValue(const char* name, bool value);
+std::string traceValue(const char* name, std::int16_t value);
+std::string traceValue(const char* name, std::int32_t value);
+std::string traceValue(const char* name, float value);
+std::string traceValue(const char* name, double value);
+std::string traceValue(const char* name, const Font& value);
+std::string traceValue(const char* name, const Picture& value);
+void traceAssignment(const State* owner, const char* property, const std::string& value);
+void traceEvent(const Form& form, const Component* control, const char* event, const char* const* argumentNames,
+                const std::vector<std::string>& arguments);
 
 // The program changed something a user may notice: the event pump does not wait on its next call.
 void noteProgramActed();
@@ -49,32 +73,41 @@ template <class T, class U> T convertTo(const U& value) {
 } // namespace detail
 
 // A value of a form or control. Reading gives the current value; assigning sets it and, where the
-// control says so, raises its event (a check box's Value, a scroll bar's Value).
+// control says so, raises its event (a check box's Value, a scroll bar's Value). It knows its owner
+// and its name, for the trace.
 template <class T> class Property {
 public:
     using value_type = T;
 
-    Property(std::function<T()> getter, std::function<void(const T&)> setter)
-        : get_(std::move(getter)), set_(std::move(setter)) {}
+    Property(const detail::State* owner, const char* name, std::function<T()> getter, std::function<void(const T&)> setter)
+        : get_(std::move(getter)), set_(std::move(setter)), owner_(owner), name_(name) {}
     Property(const Property&) = delete;
 
     T get() const { return get_(); }
     operator T() const { return get_(); }
 
     Property& operator=(const Property& other) {
-        detail::noteProgramActed();
-        set_(other.get());
+        set(other.get());
         return *this;
     }
     template <class U> Property& operator=(const U& value) {
-        detail::noteProgramActed();
-        set_(detail::convertTo<T>(value));
+        set(detail::convertTo<T>(value));
         return *this;
     }
 
 private:
+    // Traced before it is set, so that the events the new value raises follow its line.
+    void set(const T& value) {
+        detail::noteProgramActed();
+        if (detail::traceOn) [[unlikely]]
+            detail::traceAssignment(owner_, name_, detail::traceValue(name_, value));
+        set_(value);
+    }
+
     std::function<T()> get_;
     std::function<void(const T&)> set_;
+    const detail::State* owner_;
+    const char* name_;
 };
 
 namespace detail {
@@ -110,12 +143,22 @@ bool operator<=(const A& a, const B& b) { return Variant(a) <= Variant(b); }
 template <class A, class B> requires PropertyOperands<A, B>
 bool operator>=(const A& a, const B& b) { return Variant(a) >= Variant(b); }
 
+// The arguments of the mouse events, by name.
+inline constexpr std::array<const char*, 4> MouseArguments{"Button", "Shift", "X", "Y"};
+
 // An event of a form or control, owned by its form. The form binds a handler to it in its
 // constructor by naming the member function (cmdExit.Click = &Form1::cmdExit_Click); the runtime
 // raises it, one handler at a time, and nothing a handler throws ever reaches the window system.
+// It knows its name and its arguments' names, for the trace.
 template <class... Args> class Event {
 public:
-    explicit Event(Form& owner) : owner_(&owner) {}
+    using ArgumentNames = std::array<const char*, sizeof...(Args)>;
+
+    // An event of the form itself (Form_Load).
+    Event(Form& owner, const char* name, ArgumentNames argumentNames = {})
+        : owner_(&owner), name_(name), argumentNames_(argumentNames) {}
+    // An event of one of its controls (cmdExit_Click); defined beside Component.
+    Event(const Component& control, const char* name, ArgumentNames argumentNames = {});
     Event(const Event&) = delete;
 
     // A member function of the owning form. Its parameters may be of other types that the
@@ -135,11 +178,18 @@ public:
     }
 
     void raise(Args... args) const {
-        if (handler_) detail::dispatch([&] { handler_(args...); });
+        if (!handler_) return;
+        if (detail::traceOn) [[unlikely]]
+            detail::traceEvent(*owner_, control_, name_, argumentNames_.data(),
+                               {detail::traceValue(nullptr, std::decay_t<Args>(args))...});
+        detail::dispatch([&] { handler_(args...); });
     }
 
 private:
     Form* owner_;
+    const Component* control_ = nullptr;
+    const char* name_;
+    ArgumentNames argumentNames_;
     std::function<void(Args...)> handler_;
 };
 

@@ -33,8 +33,8 @@ public:
     Property<std::int16_t> SmallChange;
     Property<std::int16_t> LargeChange;
     Property<std::int16_t> Value;
-    Event<> Change{form()};
-    Event<> Scroll{form()};
+    Event<> Change{*this, "Change"};
+    Event<> Scroll{*this, "Scroll"};
 
 protected:
     ScrollBar(Container& parent, const Layout& layout, Orientation orientation);

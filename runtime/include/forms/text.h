@@ -37,7 +37,7 @@ public:
     Property<Color> ForeColor;
     Property<forms::Font> Font;
     Property<std::int16_t> Alignment;
-    Event<> Click{form()};
+    Event<> Click{*this, "Click"};
 };
 
 class TextBox : public Control {
@@ -66,7 +66,7 @@ public:
     Property<Color> ForeColor;
     Property<forms::Font> Font;
     Property<bool> Locked;
-    Event<> Change{form()};
+    Event<> Change{*this, "Change"};
 };
 
 // An edit field with a drop-down list (Style 0): the user may pick an entry or type any text.
@@ -99,8 +99,8 @@ public:
     // The text of entry index, counted from 0.
     std::string List(int index) const;
 
-    Event<> Change{form()}; // the user edited the text
-    Event<> Click{form()};  // the user picked an entry
+    Event<> Change{*this, "Change"}; // the user edited the text
+    Event<> Click{*this, "Click"};  // the user picked an entry
 };
 
 } // namespace forms

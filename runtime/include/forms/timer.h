@@ -21,7 +21,7 @@ public:
 
     Property<std::int32_t> Interval;
     Property<bool> Enabled;
-    Event<> Timer{form()};
+    Event<> Timer{*this, "Timer"};
 };
 
 } // namespace forms
