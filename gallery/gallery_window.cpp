@@ -3,6 +3,7 @@
 #include "preview.h"
 #include "program_list.h"
 #include "source_view.h"
+#include "trace_panel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,9 +38,11 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const 
       about_(new QLabel),
       tryThis_(new QLabel),
       startButton_(new QPushButton(tr("&Start"))),
+      traceButton_(new QPushButton(tr("Start with &trace"))),
       status_(new QLabel),
       preview_(new QLabel),
       sources_(new SourceView),
+      trace_(new TracePanel),
       previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)) {
     setWindowTitle(windowTitleText);
     resize(1280, 860);
@@ -76,6 +79,8 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const 
     about_->setObjectName(QStringLiteral("about"));
     tryThis_->setObjectName(QStringLiteral("tryThis"));
     startButton_->setObjectName(QStringLiteral("startButton"));
+    traceButton_->setObjectName(QStringLiteral("traceButton"));
+    traceButton_->setToolTip(tr("Starts the program and shows beside its source what happens inside it"));
     status_->setObjectName(QStringLiteral("status"));
     preview_->setObjectName(QStringLiteral("preview"));
     preview_->setAlignment(Qt::AlignCenter);
@@ -90,16 +95,24 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const 
     text->addWidget(tryThis_);
     auto *starting = new QHBoxLayout;
     starting->addWidget(startButton_);
+    starting->addWidget(traceButton_);
     starting->addWidget(status_, 1);
     text->addLayout(starting);
     text->addStretch(1);
     auto *top = new QHBoxLayout;
     top->addLayout(text, 1);
     top->addWidget(preview_);
+    // The trace beside the source, so that a line of the one can be found in the other.
+    auto *reading = new QSplitter(Qt::Horizontal);
+    reading->addWidget(sources_);
+    reading->addWidget(trace_);
+    reading->setStretchFactor(0, 3);
+    reading->setStretchFactor(1, 2);
+    reading->setChildrenCollapsible(false);
     auto *detailsLayout = new QVBoxLayout(details_);
     detailsLayout->setContentsMargins(0, 0, 0, 0);
     detailsLayout->addLayout(top);
-    detailsLayout->addWidget(sources_, 1);
+    detailsLayout->addWidget(reading, 1);
 
     auto *listSide = new QWidget;
     auto *listLayout = new QVBoxLayout(listSide);
@@ -124,8 +137,9 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const 
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { showProgram(item); });
     // activated comes from Enter or Return and from the style's way of opening an item with the mouse.
     connect(list_, &QAbstractItemView::activated, this,
-            [this](const QModelIndex &index) { startProgramOf(list_->itemFromIndex(index)); });
-    connect(startButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem()); });
+            [this](const QModelIndex &index) { startProgramOf(list_->itemFromIndex(index), false); });
+    connect(startButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), false); });
+    connect(traceButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), true); });
 
     fillList(programFolder);
 }
@@ -199,15 +213,23 @@ void GalleryWindow::showPreview(const QString &programPath, const QImage &pictur
     preview_->setPixmap(pixmap);
 }
 
-void GalleryWindow::startProgramOf(const QTreeWidgetItem *item) {
+void GalleryWindow::startProgramOf(const QTreeWidgetItem *item, bool traced) {
     const Program *program = programOf(item);
     if (program == nullptr) {
         return;
     }
-    const LaunchOutcome outcome = start_(program->path);
+    Launch launch{program->path};
+    if (traced) {
+        launch.traceChannel = trace_->openChannel(program->name);
+    }
+    const LaunchOutcome outcome = start_(launch);
     if (outcome.started) {
-        status_->setText(tr("%1 started.").arg(program->name));
+        status_->setText(traced && !launch.traceChannel.isEmpty() ? tr("%1 started, with its trace.").arg(program->name)
+                                                                  : tr("%1 started.").arg(program->name));
         return;
+    }
+    if (traced) {
+        trace_->closeChannel();
     }
     status_->setText(tr("%1 did not start.").arg(program->name));
     QMessageBox box(QMessageBox::Warning, windowTitleText, tr("%1 could not be started.").arg(program->name),

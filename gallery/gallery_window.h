@@ -17,10 +17,11 @@ namespace gallery {
 class PreviewMaker;
 class ProgramList;
 class SourceView;
+class TracePanel;
 
 // The suite's gallery: lists the programs it finds in one folder, grouped, and shows for the chosen
 // one what it demonstrates and what to try, a picture of its window and its source; it starts the
-// program the user picks.
+// program the user picks, with or without its trace beside the source.
 class GalleryWindow : public QWidget {
     Q_OBJECT
 
@@ -33,7 +34,7 @@ private:
     const Program *programOf(const QTreeWidgetItem *item) const;
     void showProgram(const QTreeWidgetItem *item);
     void showPreview(const QString &programPath, const QImage &picture);
-    void startProgramOf(const QTreeWidgetItem *item);
+    void startProgramOf(const QTreeWidgetItem *item, bool traced);
 
     Starter start_;
     std::vector<Program> programs_;
@@ -46,9 +47,11 @@ private:
     QLabel *about_;
     QLabel *tryThis_;
     QPushButton *startButton_;
+    QPushButton *traceButton_;
     QLabel *status_;
     QLabel *preview_;
     SourceView *sources_;
+    TracePanel *trace_;
     PreviewMaker *previews_;
 };
 

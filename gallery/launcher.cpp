@@ -5,14 +5,22 @@
 
 namespace gallery {
 
-LaunchOutcome startDetachedProgram(const QString &programPath) {
+LaunchOutcome startDetachedProgram(const Launch &launch) {
     QProcess process;
-    process.setProgram(programPath);
+    process.setProgram(launch.programPath);
     // Some programs look for files beside themselves; starting them in their own folder keeps any
     // relative path they use pointing there too.
-    process.setWorkingDirectory(QFileInfo(programPath).absolutePath());
-    if (process.startDetached()) {
-        return {true, {}};
+    process.setWorkingDirectory(QFileInfo(launch.programPath).absolutePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (launch.traceChannel.isEmpty()) {
+        environment.remove(QStringLiteral("FORMS_TRACE"));
+    } else {
+        environment.insert(QStringLiteral("FORMS_TRACE"), launch.traceChannel);
+    }
+    process.setProcessEnvironment(environment);
+    qint64 id = 0;
+    if (process.startDetached(&id)) {
+        return {true, {}, id};
     }
     return {false, process.errorString()};
 }

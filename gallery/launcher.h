@@ -6,16 +6,24 @@
 
 namespace gallery {
 
-struct LaunchOutcome {
-    bool started;
-    QString reason;  // why it did not start; empty when it did
+// A program to start, and where it sends its trace: the local socket it names in FORMS_TRACE, or
+// none.
+struct Launch {
+    QString programPath;
+    QString traceChannel{};
 };
 
-// Starts the executable at programPath; the gallery takes it as a parameter so that tests can
-// watch what would be started without starting anything.
-using Starter = std::function<LaunchOutcome(const QString &programPath)>;
+struct LaunchOutcome {
+    bool started;
+    QString reason;     // why it did not start; empty when it did
+    qint64 process = 0; // its process id when it did
+};
+
+// Starts a program; the gallery takes it as a parameter so that tests can watch what would be
+// started without starting anything.
+using Starter = std::function<LaunchOutcome(const Launch &launch)>;
 
 // Starts the program as its own process, independent of the gallery, in its own folder.
-LaunchOutcome startDetachedProgram(const QString &programPath);
+LaunchOutcome startDetachedProgram(const Launch &launch);
 
 }  // namespace gallery

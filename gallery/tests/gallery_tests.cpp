@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <csignal>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -141,9 +143,24 @@ protected:
         return *window_;
     }
 
+    // The gallery over the programs the build has made.
+    void openBuiltGallery(gallery::Starter start) {
+        window_ = std::make_unique<GalleryWindow>(QStringLiteral(BUILT_PROGRAMS), std::move(start), cache_.path());
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    // Puts the list's cursor on the program of that name; false when it is not listed.
+    bool choose(const QString &name) const {
+        QTreeWidgetItem *row = rowNamed(name);
+        if (row != nullptr) list()->setCurrentItem(row);
+        return row != nullptr;
+    }
+
     GalleryWindow &openRecordingGallery() {
-        return openGallery([this](const QString &path) {
-            started_.push_back(path);
+        return openGallery([this](const gallery::Launch &launch) {
+            started_.push_back(launch.programPath);
+            traceChannels_.push_back(launch.traceChannel);
             return LaunchOutcome{true, {}};
         });
     }
@@ -175,6 +192,7 @@ protected:
     QTemporaryDir cache_{QDir::tempPath() + QStringLiteral("/gallery cache XXXXXX")};
     std::unique_ptr<GalleryWindow> window_;
     std::vector<QString> started_;
+    std::vector<QString> traceChannels_;
 };
 
 TEST_F(GalleryTest, ListsEachProgramThatHasADescriptionAndAnExecutable) {
@@ -524,14 +542,8 @@ TEST_F(GalleryTest, APreviewThatCannotBeDrawnSaysWhy) {
 
 // The gallery over the programs the build has made: Glintor's own source and its own window.
 TEST_F(GalleryTest, ShowsABuiltProgramsSourceAndThePictureOfItsWindow) {
-    window_ = std::make_unique<GalleryWindow>(QStringLiteral(BUILT_PROGRAMS), [](const QString &) {
-        return LaunchOutcome{true, {}};
-    }, cache_.path());
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QTreeWidgetItem *glintor = rowNamed(QStringLiteral("Glintor"));
-    ASSERT_NE(glintor, nullptr);
-    list()->setCurrentItem(glintor);
+    openBuiltGallery([](const gallery::Launch &) { return LaunchOutcome{true, {}}; });
+    ASSERT_TRUE(choose(QStringLiteral("Glintor")));
 
     QFile header(QStringLiteral(PROGRAMS_SOURCE "/Glintor/frmGlintor.h"));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -554,6 +566,56 @@ TEST_F(GalleryTest, ShowsABuiltProgramsSourceAndThePictureOfItsWindow) {
         for (int x = 0; x < crane.width(); ++x)
             if (shown.pixel(66 + x, 34 + y) != crane.pixel(x, y)) ++wrong;
     EXPECT_EQ(wrong, 0) << "pixels of the crane that the preview does not show";
+}
+
+TEST_F(GalleryTest, StartWithTraceOpensAChannelForTheProgramAndStartOpensNone) {
+    makeProgram(QStringLiteral("Glintor"));
+    openRecordingGallery();
+
+    QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
+    ASSERT_EQ(traceChannels_.size(), 1u);
+    EXPECT_EQ(find<QLabel>("status")->text(), QStringLiteral("Glintor started, with its trace."));
+    EXPECT_EQ(find<QLabel>("traceHeading")->text(), QStringLiteral("Trace of Glintor"));
+    // The channel is a local socket that only this user may reach.
+    const QFileInfo channel(traceChannels_[0]);
+    EXPECT_TRUE(channel.exists()) << traceChannels_[0].toStdString();
+    EXPECT_EQ(channel.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions{});
+
+    QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_S, 's', Qt::AltModifier);
+    ASSERT_TRUE(waitFor([this] { return traceChannels_.size() == 2; })) << "Alt+S started nothing";
+    EXPECT_TRUE(traceChannels_[1].isEmpty());
+}
+
+// The trace lines in the panel, as the user reads them.
+QStringList traceShown(QPlainTextEdit *trace) { return trace->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
+    qint64 started = 0;
+    openBuiltGallery([&started](const gallery::Launch &launch) {
+        const LaunchOutcome outcome = gallery::startDetachedProgram(launch);
+        started = outcome.process;
+        return outcome;
+    });
+    ASSERT_TRUE(choose(QStringLiteral("Tickwen")));
+
+    QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_T, 't', Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&started] { return started != 0; })) << find<QLabel>("status")->text().toStdString();
+    auto *trace = find<QPlainTextEdit>("trace");
+    const QStringList opening{
+        QStringLiteral("frmTickwen loaded"),
+        QStringLiteral("frmTickwen.Form_Load"),
+        QStringLiteral("  frmTickwen.chkColors.Value = 1"),
+        QStringLiteral("  frmTickwen.chkColors_Click"),
+        QStringLiteral("    frmTickwen.txtResult.Text = \"Yes, give me colors\""),
+        QStringLiteral("frmTickwen shown"),
+    };
+    // While Tickwen runs, its start is there line by line.
+    EXPECT_TRUE(waitFor([&] { return traceShown(trace) == opening; })) << trace->toPlainText().toStdString();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(started), SIGTERM), 0);
+    EXPECT_TRUE(waitFor([&] { return traceShown(trace) == opening + QStringList{QStringLiteral("(Tickwen has ended)")}; }))
+        << trace->toPlainText().toStdString();
 }
 
 struct SpoiledProgramCase {
