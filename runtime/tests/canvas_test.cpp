@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using forms::testing::Driver;
@@ -92,6 +94,50 @@ TEST(Canvas, PrintWritesLineUnderLineFromTheTopLeftAndClsErases) {
         d.call([&] { form.Cls(); });
         EXPECT_EQ(inked(d.render(form), 0, 2 * line), 0);
         EXPECT_EQ(d.get(form.CurrentY), 0);
+    });
+}
+
+// Each line printed, as the form shows it: a number as its number text and a blank, a text as it
+// stands, each on a line of its own. Lines that should look the same are compared pixel by pixel;
+// where a text starts tells whether a blank went in front of it.
+TEST(Canvas, PrintWritesANumberAsItsNumberTextAndATextAloneEachOnItsOwnLine) {
+    runProgram(canvasProgram, [](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        const std::vector<forms::Variant> items{42, " 42 ", "42", "abc", " abc", -7, "-7 ", 3.5, " 3.5 ", ""};
+        std::vector<float> after;
+        for (const forms::Variant& item : items) {
+            d.call([&] { form.Print(item); });
+            after.push_back(d.get(form.CurrentY));
+            EXPECT_EQ(d.get(form.CurrentX), 0) << item.toText();
+        }
+        const float lineHeight = after.front();
+        ASSERT_GT(lineHeight, 0);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(after[i], lineHeight * static_cast<float>(i + 1)) << "after " << i + 1 << " lines";
+        const auto shot = d.render(form);
+        const int line = static_cast<int>(lineHeight / 15);
+        const auto lineArea = [&](int k) { return forms::testing::PixelArea{0, k * line, 200, line}; };
+        const auto sameLines = [&](int a, int b) {
+            int differing = 0;
+            for (int y = 0; y < line; ++y)
+                for (int x = 0; x < 200; ++x) differing += shot.pixel(x, a * line + y) != shot.pixel(x, b * line + y);
+            return differing == 0;
+        };
+        // The first column with ink on a line.
+        const auto inkStarts = [&](int k) {
+            for (int x = 0; x < 200; ++x)
+                if (shot.ink(White, {x, k * line, 1, line}) > 0) return x;
+            return -1;
+        };
+        for (int k = 0; k < static_cast<int>(items.size()) - 1; ++k) EXPECT_GT(shot.ink(White, lineArea(k)), 0) << "line " << k;
+        EXPECT_TRUE(sameLines(0, 1)) << "42 prints as \" 42 \"";
+        EXPECT_FALSE(sameLines(0, 2)) << "the blank in front of a number shows";
+        EXPECT_TRUE(sameLines(5, 6)) << "-7 prints as \"-7 \"";
+        EXPECT_TRUE(sameLines(7, 8)) << "3.5 prints as \" 3.5 \"";
+        EXPECT_LT(inkStarts(3), inkStarts(4)) << "a text prints with no blank in front";
+        EXPECT_LE(inkStarts(3), 2);
+        EXPECT_LE(inkStarts(2), 2) << "a number's digits as a text print from the left edge";
+        EXPECT_EQ(shot.ink(White, lineArea(static_cast<int>(items.size()) - 1)), 0) << "an empty text prints nothing";
     });
 }
 
