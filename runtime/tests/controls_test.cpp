@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -414,6 +415,48 @@ TEST_F(ControlsTest, MenuItemsAnswerTheirAccessKeysAndOnlyCodeSetsTheCheckMark) 
         EXPECT_TRUE(d.waitForEnd());
     });
     EXPECT_EQ(status, 0);
+}
+
+// How many pixels of the item's row, left of where the captions start, stand out from the row's own
+// background: the check mark, when there is one. The menu opens by a click on its entry, so that no
+// item is highlighted.
+int markPixels(Driver& d, frmGadgets& form) {
+    d.click(form.mnuFile);
+    const forms::testing::Snapshot menu = d.renderOpenMenu();
+    const forms::testing::PixelArea toggle = d.area(form.mnuToggle);
+    const forms::testing::PixelArea quit = d.area(form.mnuQuit);
+    d.key(Key::Escape);
+    const auto distance = [](forms::Color a, forms::Color b) {
+        int sum = 0;
+        for (int shift : {0, 8, 16}) sum += std::abs((a >> shift & 0xFF) - (b >> shift & 0xFF));
+        return sum;
+    };
+    // Quit has no mark: its first column of ink is where the captions start. The menu's frame, at
+    // its edges, is no ink.
+    const int frame = 2;
+    const forms::Color ground = menu.pixel(quit.left + quit.width / 2, quit.top + frame);
+    int captions = quit.left + quit.width;
+    for (int y = quit.top + frame; y < quit.top + quit.height - frame; ++y)
+        for (int x = quit.left + frame; x < captions; ++x)
+            if (distance(menu.pixel(x, y), ground) > 120) captions = x;
+    int mark = 0;
+    for (int y = toggle.top + frame; y < toggle.top + toggle.height - frame; ++y)
+        for (int x = toggle.left + frame; x < captions - 1; ++x) mark += distance(menu.pixel(x, y), ground) > 120;
+    return mark;
+}
+
+TEST_F(ControlsTest, ACheckedMenuItemShowsItsMarkAndTheMarkFollowsCheckedSetInCode) {
+    runProgram(gadgetsProgram, [](Driver& d) {
+        auto& form = d.form<frmGadgets>();
+        ASSERT_TRUE(d.get(form.mnuToggle.Checked));
+        const int checked = markPixels(d, form);
+        EXPECT_GT(checked, 10) << "the layout's check mark does not show";
+        d.call([&] { form.mnuToggle.Checked = false; });
+        EXPECT_EQ(markPixels(d, form), 0) << "the mark stays after code cleared Checked";
+        d.call([&] { form.mnuToggle.Checked = true; });
+        EXPECT_EQ(markPixels(d, form), checked) << "the mark does not come back with Checked";
+        EXPECT_TRUE(seen(d).empty()) << "opening the menu chose an item";
+    });
 }
 
 TEST_F(ControlsTest, AlignedPictureBoxSpansTheClientAreaBelowTheMenuBar) {
