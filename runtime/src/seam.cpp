@@ -39,8 +39,6 @@ std::vector<const Component*> componentsOf(const Form& form) {
 
 void tick(const TimerControl& timer) { detail::stateOf<detail::TimerState>(timer).tick(); }
 
-bool ticking(const TimerControl& timer) { return detail::stateOf<detail::TimerState>(timer).timer.isActive(); }
-
 void endProgram(int status) { detail::beginEnding(status); }
 
 void reportErrorsWithoutBox() { detail::reportErrorsWithoutBox(); }

@@ -6,6 +6,7 @@
 
 #include <forms/seam.h>
 
+#include <QComboBox>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -395,8 +396,15 @@ TEST_F(ControlsTest, ComboBoxKeepsTypedTextOutOfItsList) {
         d.key(Key::Enter);
         EXPECT_EQ(d.get(form.Combo1.Text), "Three");
         EXPECT_EQ(d.get(form.Combo1.ListCount), 2);
-        // Its height follows its font, not the layout.
-        EXPECT_NE(d.get(form.Combo1.Height), 420);
+        // Its height is the one its font gives an editable combo box, whatever the layout said.
+        const int natural = d.read([&] {
+            QComboBox plain;
+            plain.setEditable(true);
+            plain.setFont(forms::seam::widgetOf(form.Combo1).font());
+            return plain.sizeHint().height();
+        });
+        EXPECT_EQ(d.get(form.Combo1.Height), natural * 15);
+        EXPECT_EQ(d.area(form.Combo1).height, natural);
     });
 }
 
@@ -486,13 +494,18 @@ TEST_F(ControlsTest, SquareShapeTakesTheSmallerSideCentredInItsBox) {
     });
 }
 
+// A timer to watch, and a clock of the same kind that ticks all the while: what the watched timer
+// does is judged against the clock's ticks, not against time.
 class frmTicker : public forms::Form {
 public:
     frmTicker() : Form({.Name = "frmTicker", .Caption = "Ticker", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
         Timer1.Timer = [this] { ++Ticks; };
+        tmrClock.Timer = [this] { ++ClockTicks; };
     }
     int Ticks = 0;
+    int ClockTicks = 0;
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0, .Enabled = true}};
+    forms::TimerControl tmrClock{*this, {.Name = "tmrClock", .Interval = 5, .Enabled = true}};
 };
 
 const forms::Program tickerProgram{.Title = "Ticker", .StartUpForm = forms::startUpForm<frmTicker>};
@@ -500,16 +513,32 @@ const forms::Program tickerProgram{.Title = "Ticker", .StartUpForm = forms::star
 TEST_F(ControlsTest, TimerTicksOnlyWhileEnabledWithAnInterval) {
     runProgram(tickerProgram, [](Driver& d) {
         auto& form = d.form<frmTicker>();
-        auto running = [&] { return d.read([&] { return forms::seam::ticking(form.Timer1); }); };
-        EXPECT_FALSE(running()) << "Interval 0 raises no Timer events, Enabled or not";
+        const auto ticks = [&] { return d.read([&] { return form.Ticks; }); };
+        // The clock ticks ten times more; the watched timer, at the clock's own interval, would
+        // have ticked meanwhile.
+        const auto tenClockTicks = [&] {
+            const int from = d.read([&] { return form.ClockTicks; });
+            ASSERT_TRUE(d.waitUntil([&] { return form.ClockTicks >= from + 10; }));
+        };
+        tenClockTicks();
+        EXPECT_EQ(ticks(), 0) << "Interval 0 raises no Timer events, Enabled or not";
         d.call([&] { form.Timer1.Interval = 5; });
-        EXPECT_TRUE(running());
         EXPECT_TRUE(d.waitUntil([&] { return form.Ticks >= 3; }));
         d.call([&] { form.Timer1.Enabled = false; });
-        EXPECT_FALSE(running());
-        const int ticks = d.read([&] { return form.Ticks; });
+        const int stopped = ticks();
+        tenClockTicks();
+        EXPECT_EQ(ticks(), stopped) << "a disabled timer ticked";
+        d.call([&] { form.Timer1.Interval = 7; });
+        tenClockTicks();
+        EXPECT_EQ(ticks(), stopped) << "a new Interval started a disabled timer";
+        d.call([&] {
+            form.Timer1.Interval = 0;
+            form.Timer1.Enabled = true;
+        });
+        tenClockTicks();
+        EXPECT_EQ(ticks(), stopped) << "an enabled timer ticked with Interval 0";
         d.fireTimer(form.Timer1);
-        EXPECT_EQ(d.read([&] { return form.Ticks; }), ticks + 1) << "the driver's tick goes through the same dispatch";
+        EXPECT_EQ(ticks(), stopped + 1) << "the driver's tick goes through the same dispatch";
     });
 }
 

@@ -42,8 +42,6 @@ QAction& actionOf(const Menu& item);
 
 // A tick of the timer as the timer itself delivers it: Timer through the runtime's dispatch.
 void tick(const TimerControl& timer);
-// Whether Qt's timer behind it runs.
-bool ticking(const TimerControl& timer);
 // Ends the program at once from outside any handler; the program's run then gives status.
 void endProgram(int status);
 // For a run that nobody watches, such as a benchmark: an untrapped error is reported on standard
