@@ -64,8 +64,6 @@ bool middleMeasured(const Snapshot& shot, const LineState& line, const std::vect
     return true;
 }
 
-std::vector<PixelArea> buttonAreas(Driver& d, Form1& form) { return {d.area(form.cmdExit), d.area(form.cmdMoveLine)}; }
-
 // Both ends inside the interior, a whole width from 1 to 50, a palette colour, and the window shows
 // the line so.
 void expectPlacedInside(Driver& d, Form1& form, const LineState& line) {
@@ -82,7 +80,7 @@ void expectPlacedInside(Driver& d, Form1& form, const LineState& line) {
     EXPECT_LE(line.width, 50);
     EXPECT_NE(paletteNumber(line.color), -1) << std::hex << line.color;
     double across = 0;
-    if (middleMeasured(d.onScreen(form), line, buttonAreas(d, form), across)) {
+    if (middleMeasured(d.onScreen(form), line, d.controlAreas(form), across)) {
         EXPECT_NEAR(across, line.width, 1.5) << "the line is not shown " << line.width << " pixels wide in its colour";
     }
 }
@@ -97,7 +95,7 @@ TEST(Streakle, StartsWithTheLayoutLineOnTheDefaultBackground) {
         const LineState line = lineOf(d, form);
         EXPECT_EQ(line, (LineState{2760, 1800, 3960, 2280, 1, 0}));
         double across = 0;
-        ASSERT_TRUE(middleMeasured(d.onScreen(form), line, buttonAreas(d, form), across));
+        ASSERT_TRUE(middleMeasured(d.onScreen(form), line, d.controlAreas(form), across));
         EXPECT_NEAR(across, 1, 1);
     });
 }
