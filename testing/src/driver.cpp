@@ -308,7 +308,10 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) watch_(screenOf(form_));
+        if (event->type() != QEvent::Paint) return false;
+        // Nothing the watch throws may cross Qt's event loop.
+        if (const std::string failure = detail::failureOf([this] { watch_(screenOf(form_)); }); !failure.empty())
+            ADD_FAILURE() << "A watch of repaints threw: " << failure;
         return false;
     }
 

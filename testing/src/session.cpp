@@ -13,9 +13,6 @@
 
 namespace forms::testing::detail {
 
-namespace {
-
-// What the work threw, as the test reports it; empty when it ran through or the program ended at once.
 std::string failureOf(const std::function<void()>& work) {
     try {
         work();
@@ -29,8 +26,6 @@ std::string failureOf(const std::function<void()>& work) {
     }
     return {};
 }
-
-} // namespace
 
 std::chrono::seconds patience() {
     const char* value = std::getenv("FORMS_TEST_PATIENCE");

@@ -20,6 +20,10 @@ namespace forms::testing::detail {
 // Generous, since the suite also runs under the sanitizers; a hung program fails, it does not wait forever.
 std::chrono::seconds patience();
 
+// What the work threw, as a test reports it; empty when it ran through or the program ended at once
+// while it ran.
+std::string failureOf(const std::function<void()>& work);
+
 // Abandons the script after a failure that leaves nothing sensible to do; the failure is reported already.
 struct ScriptAbort {};
 

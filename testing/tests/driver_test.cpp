@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,6 +238,21 @@ TEST_F(DriverTrouble, WhatTheScriptThrowsFailsTheTestWithItsText) {
                                                           scriptWentOn = true;
                                                       }),
                                            "The test threw Error 13");
+}
+
+TEST_F(DriverTrouble, AWatchOfRepaintsThatThrowsFailsTheTest) {
+    static bool thrown;
+    thrown = false;
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runProgram(troubleProgram,
+                                                      [](Driver& d) {
+                                                          auto& form = d.form<frmTrouble>();
+                                                          d.watchRepaints(form, [](const forms::testing::Snapshot&) {
+                                                              if (std::exchange(thrown, true)) return;
+                                                              throw std::runtime_error("the watch's own trouble");
+                                                          });
+                                                          d.resize(form, 5000, 3500);
+                                                      }),
+                                           "A watch of repaints threw: the watch's own trouble");
 }
 
 // Each step on a form, or a control of a form, that the program has unloaded.
