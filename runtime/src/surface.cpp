@@ -106,25 +106,89 @@ const std::vector<SurfaceCore::Span>& SurfaceCore::dotSpans() {
     return spans_;
 }
 
+namespace {
+// A colour 0x00BBGGRR as an opaque pixel of the image.
+QRgb pixelOf(Color color) { return 0xFF000000u | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF); }
+
+// The image's rows, to set runs of pixels in straight, as far as the image reaches.
+class ScanLines {
+public:
+    explicit ScanLines(QImage& image)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()) {}
+
+    // Sets the columns of one row from `first` to before `last`.
+    void fill(int row, int first, int last, QRgb rgb) const {
+        first = std::max(first, 0);
+        last = std::min(last, width_);
+        if (row < 0 || row >= height_ || first >= last) return;
+        auto* line = reinterpret_cast<QRgb*>(bits_ + row * stride_);
+        std::fill(line + first, line + last, rgb);
+    }
+
+private:
+    uchar* bits_;
+    qsizetype stride_;
+    int width_;
+    int height_;
+};
+} // namespace
+
 void SurfaceCore::dot(double x, double y, Color color) {
     currentX = static_cast<float>(x);
     currentY = static_cast<float>(y);
     const int px = static_cast<int>(std::floor(toPixelsExact(x)));
     const int py = static_cast<int>(std::floor(toPixelsExact(y)));
-    const QRgb rgb = toQColor(color).rgba();
     QImage& target = image();
-    const int width = target.width();
-    const int height = target.height();
-    uchar* bits = target.bits();
-    for (const Span& span : dotSpans()) {
-        const int row = py + span.row;
-        const int first = std::max(px + span.first, 0);
-        const int last = std::min(px + span.last, width);
-        if (row < 0 || row >= height || first >= last) continue;
-        auto* line = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(row) * target.bytesPerLine());
-        std::fill(line + first, line + last, rgb);
-    }
+    const ScanLines lines(target);
+    const QRgb rgb = pixelOf(color);
+    for (const Span& span : dotSpans()) lines.fill(py + span.row, px + span.first, px + span.last, rgb);
     show(dotBounds_.translated(px, py).intersected(target.rect()));
+}
+
+// A ring one pixel thick round the corner (cx, cy) shared by the four middle pixels of a square
+// 2r pixels across, by the midpoint method in whole numbers: the pixels the painter gives such a
+// square, without a painter for each circle. Each step covers a run of columns of one row in the
+// top right eighth, `length` pixels from column cx + x, and its mirror images.
+void SurfaceCore::ring(int cx, int cy, int r, QRgb rgb) {
+    const ScanLines lines(image());
+    auto runs = [&](int x, int y, int length) {
+        // Left of the middle the run ends on column cx - x; at x 0 the two halves meet.
+        const int leftFirst = cx - x - length + 1;
+        const int leftLast = leftFirst + std::min(length, 2 * x + length - 1);
+        for (int row : {cy - y, cy + y}) {
+            lines.fill(row, leftFirst, leftLast, rgb);
+            lines.fill(row, cx + x, cx + x + length, rgb);
+            if (y == 0) break;
+        }
+    };
+    // The decision is four times the midpoint's distance from the circle, over r squared.
+    int x = 0;
+    int y = r;
+    int start = 0;
+    long decision = 5 - 4L * r;
+    while (y >= x + 2) {
+        if (decision < 0) {
+            decision += 8L * x + 12;
+            ++x;
+        } else {
+            decision += 8L * (x - y) + 20;
+            runs(start, y, x - start + 1);
+            start = ++x;
+            --y;
+        }
+    }
+    runs(start, y, x - start + 1);
+    decision = (2L * x + 1) * (2L * x + 1) + 4L * (y - 1) * (y - 1) - 4L * r * r;
+    while (y > 0) {
+        if (decision < 0) {
+            decision += 8L * (x - y) + 20;
+            ++x;
+        } else {
+            decision += -8L * y + 12;
+        }
+        --y;
+        runs(x, y, 1);
+    }
 }
 
 void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) {
@@ -141,16 +205,19 @@ void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) 
 void SurfaceCore::circle(double x, double y, double radius, Color color) {
     currentX = static_cast<float>(x);
     currentY = static_cast<float>(y);
-    // Whole pixels: the painter draws a thin circle on a whole-pixel square by its fast midpoint
-    // method, several times quicker than stroking the curve.
+    // Whole pixels: a circle on a whole-pixel square, which the painter strokes when it is thicker
+    // than a pixel.
     const int cx = static_cast<int>(std::floor(toPixelsExact(x)));
     const int cy = static_cast<int>(std::floor(toPixelsExact(y)));
     const int r = static_cast<int>(std::lround(toPixelsExact(std::abs(radius))));
     const QRect square(cx - r, cy - r, 2 * r, 2 * r);
-    QPainter painter(&image());
-    painter.setPen(pen(color));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(square);
+    if (drawWidth <= 1 && r > 0) {
+        ring(cx, cy, r, pixelOf(color));
+    } else {
+        QPainter painter(&image());
+        painter.setPen(pen(color));
+        painter.drawEllipse(square);
+    }
     changed(square);
 }
 

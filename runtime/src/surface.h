@@ -57,6 +57,7 @@ public:
 private:
     QImage& image();
     QPen pen(Color color) const;
+    void ring(int cx, int cy, int r, QRgb rgb);
     void changed(const QRectF& pixels);
     void show(const QRect& pixels);
 

@@ -2,9 +2,13 @@
 // the controls, kept through resizing and recolouring until Cls.
 
 #include <forms/forms.h>
+#include <forms/seam.h>
 #include <forms/testing.h>
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <vector>
 
@@ -154,6 +158,69 @@ TEST(Canvas, DrawingIsKeptThroughResizingAndANewBackColor) {
         const auto shot = d.render(form);
         EXPECT_EQ(shot.pixel(260, 20), Red);
         EXPECT_EQ(shot.pixel(100, 150), 0x0000FFFF);
+    });
+}
+
+// A thin circle shows the pixels that the painter gives a circle on the same whole-pixel square, at
+// every radius, and where the form's edges cut it off. The controls are not in the way: the button
+// lies where no ring reaches.
+TEST(Canvas, AThinCircleHasThePaintersPixelsAtEveryRadius) {
+    struct Centre {
+        int x;
+        int y;
+        std::vector<int> radii;
+    };
+    std::vector<int> every;
+    for (int r = 1; r <= 95; ++r) every.push_back(r);
+    const std::vector<int> some{1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233};
+    const std::vector<Centre> centres{{100, 80, every}, {0, 0, some}, {-20, 50, some}, {290, 195, some}};
+    runProgram(canvasProgram, [&](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        const forms::testing::PixelArea button = d.area(form.cmdIdle);
+        for (const Centre& centre : centres) {
+            for (int r : centre.radii) {
+                d.call([&] {
+                    form.Cls();
+                    form.Circle(15 * centre.x, 15 * centre.y, 15 * r, Red);
+                });
+                const auto shot = d.render(form);
+                QImage painted(shot.width(), shot.height(), QImage::Format_RGB32);
+                painted.fill(Qt::white);
+                QPainter(&painted).drawEllipse(QRect(centre.x - r, centre.y - r, 2 * r, 2 * r));
+                int wrong = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        if (!button.contains(x, y) && shot.pixel(x, y) != (painted.pixel(x, y) == 0xFFFFFFFF ? White : Red))
+                            ++wrong;
+                EXPECT_EQ(wrong, 0) << "radius " << r << " round (" << centre.x << ", " << centre.y << ")";
+            }
+        }
+    });
+}
+
+// A handler that draws a hundred dots puts them on the screen in one update, once it has returned:
+// when the first repaint comes, no drawing waits for a later one.
+TEST(Canvas, AHundredDotsOfOneHandlerReachTheScreenInOneUpdate) {
+    runProgram(canvasProgram, [](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        int repaints = 0;
+        bool waitingAfterFirst = false;
+        d.watchRepaints(form, [&](const forms::testing::Snapshot&) {
+            if (++repaints == 1) waitingAfterFirst = forms::seam::drawingWaits(form);
+        });
+        d.call([&] {
+            form.DrawWidth = 10;
+            // Ten rows of ten dots, apart and clear of the button.
+            for (int point = 0; point < 100; ++point) form.PSet(150 + 450 * (point % 10), 150 + 225 * (point / 10), Red);
+            EXPECT_EQ(repaints, 0) << "a dot reached the screen while the handler drew";
+        });
+        ASSERT_TRUE(d.waitUntil([&] { return repaints > 0 && !forms::seam::drawingWaits(form); }));
+        EXPECT_EQ(repaints, 1);
+        EXPECT_FALSE(waitingAfterFirst) << "the first repaint left dots for a later one";
+        // The screen shows all that the form has drawn.
+        const int drawn = d.render(form).count(Red);
+        EXPECT_GT(drawn, 100 * 70);
+        EXPECT_EQ(d.onScreen(form).count(Red), drawn);
     });
 }
 
