@@ -16,27 +16,52 @@
 
 namespace forms::detail {
 
+namespace {
+// The image's own pixels for a size in the widget's pixels at a device pixel ratio.
+QSize scaledUp(const QSize& size, double ratio) {
+    return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
+}
+} // namespace
+
 // The image comes with the first drawing: most forms never draw, and a form's image takes half a
-// mebibyte.
+// mebibyte (four times that at a ratio of 2).
 void SurfaceCore::grow(const QSize& size) {
     size_ = size_.expandedTo(size);
-    if (image_.isNull() || size_ == image_.size()) return;
-    QImage larger(size_, QImage::Format_ARGB32_Premultiplied);
+    if (image_.isNull()) return;
+    matchRatio();
+    const QSize pixels = scaledUp(size_, image_.devicePixelRatio());
+    if (pixels == image_.size()) return;
+    QImage larger(pixels, QImage::Format_ARGB32_Premultiplied);
+    larger.setDevicePixelRatio(image_.devicePixelRatio());
     larger.fill(Qt::transparent);
     QPainter(&larger).drawImage(0, 0, image_);
     image_ = std::move(larger);
 }
 
+void SurfaceCore::matchRatio() {
+    const double ratio = widget_.devicePixelRatioF();
+    if (image_.isNull() || image_.devicePixelRatio() == ratio) return;
+    image_ = image_.scaled(scaledUp(size_, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image_.setDevicePixelRatio(ratio);
+}
+
 QImage& SurfaceCore::image() {
     if (image_.isNull() && !size_.isEmpty()) {
-        image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
+        const double ratio = widget_.devicePixelRatioF();
+        image_ = QImage(scaledUp(size_, ratio), QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(ratio);
         image_.fill(Qt::transparent);
     }
+    matchRatio();
     return image_;
 }
 
-void SurfaceCore::paint(QPainter& painter, const QRect& area) const {
-    if (!image_.isNull()) painter.drawImage(area.topLeft(), image_, area);
+void SurfaceCore::paint(QPainter& painter, const QRect& area) {
+    if (image_.isNull()) return;
+    matchRatio();
+    const double ratio = image_.devicePixelRatio();
+    painter.drawImage(QRectF(area), image_,
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 QPen SurfaceCore::pen(Color color) const {
@@ -81,20 +106,26 @@ void SurfaceCore::showWaiting() {
 
 // A dot is the whole pixels whose middles lie within DrawWidth / 2 of its centre, DrawWidth pixels
 // across: an odd width centres on the middle of the pixel the point falls in, an even one on that
-// pixel's top left corner. The painter's ellipses come out a pixel short on one side, so the dot's
-// rows are worked out once for each width and filled straight into the image.
-const std::vector<SurfaceCore::Span>& SurfaceCore::dotSpans() {
-    if (spansWidth_ == drawWidth) return spans_;
+// pixel's top left corner. At a device pixel ratio the dot is the image pixels whose middles lie
+// within ratio times DrawWidth / 2 of that centre, ratio times as far from the corner. The painter's
+// ellipses come out a pixel short on one side, so the dot's rows are worked out once for each width,
+// ratio and place of the centre within its image pixel (one place at a whole ratio), and filled
+// straight into the image.
+const std::vector<SurfaceCore::Span>& SurfaceCore::dotSpans(QPointF within) {
+    const double ratio = image_.devicePixelRatio();
+    if (spansWidth_ == drawWidth && spansRatio_ == ratio && spansWithin_ == within) return spans_;
     spans_.clear();
     dotBounds_ = QRect();
     spansWidth_ = drawWidth;
-    const double radius = drawWidth / 2.0;
-    const double shift = drawWidth % 2 == 1 ? 0.5 : 0.0;
-    for (int row = -drawWidth; row <= drawWidth; ++row) {
+    spansRatio_ = ratio;
+    spansWithin_ = within;
+    const double radius = ratio * drawWidth / 2.0;
+    const int reach = static_cast<int>(std::ceil(radius)) + 1;
+    for (int row = -reach; row <= reach; ++row) {
         Span span{row, 0, 0};
-        for (int column = -drawWidth; column <= drawWidth; ++column) {
-            const double dx = column + 0.5 - shift;
-            const double dy = row + 0.5 - shift;
+        for (int column = -reach; column <= reach; ++column) {
+            const double dx = column + 0.5 - within.x();
+            const double dy = row + 0.5 - within.y();
             if (dx * dx + dy * dy >= radius * radius) continue;
             if (span.first == span.last) span.first = column;
             span.last = column + 1;
@@ -136,13 +167,19 @@ private:
 void SurfaceCore::dot(double x, double y, Color color) {
     currentX = static_cast<float>(x);
     currentY = static_cast<float>(y);
-    const int px = static_cast<int>(std::floor(toPixelsExact(x)));
-    const int py = static_cast<int>(std::floor(toPixelsExact(y)));
     QImage& target = image();
+    const double ratio = target.devicePixelRatio();
+    // The centre in the image's pixels: the image pixel it falls in, and where within that pixel.
+    const double half = drawWidth % 2 == 1 ? 0.5 : 0.0;
+    const QPointF centre((std::floor(toPixelsExact(x)) + half) * ratio, (std::floor(toPixelsExact(y)) + half) * ratio);
+    const int px = static_cast<int>(std::floor(centre.x()));
+    const int py = static_cast<int>(std::floor(centre.y()));
     const ScanLines lines(target);
     const QRgb rgb = pixelOf(color);
-    for (const Span& span : dotSpans()) lines.fill(py + span.row, px + span.first, px + span.last, rgb);
-    show(dotBounds_.translated(px, py).intersected(target.rect()));
+    for (const Span& span : dotSpans(centre - QPointF(px, py))) lines.fill(py + span.row, px + span.first, px + span.last, rgb);
+    // The widget's pixels that the dot's image pixels fall in.
+    const QRect pixels = dotBounds_.translated(px, py).intersected(target.rect());
+    show(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio).toAlignedRect());
 }
 
 // A ring one pixel thick round the corner (cx, cy) shared by the four middle pixels of a square
@@ -206,15 +243,16 @@ void SurfaceCore::circle(double x, double y, double radius, Color color) {
     currentX = static_cast<float>(x);
     currentY = static_cast<float>(y);
     // Whole pixels: a circle on a whole-pixel square, which the painter strokes when it is thicker
-    // than a pixel.
+    // than an image pixel (at a device pixel ratio above 1, a thin one too).
     const int cx = static_cast<int>(std::floor(toPixelsExact(x)));
     const int cy = static_cast<int>(std::floor(toPixelsExact(y)));
     const int r = static_cast<int>(std::lround(toPixelsExact(std::abs(radius))));
     const QRect square(cx - r, cy - r, 2 * r, 2 * r);
-    if (drawWidth <= 1 && r > 0) {
+    QImage& target = image();
+    if (drawWidth <= 1 && r > 0 && target.devicePixelRatio() == 1) {
         ring(cx, cy, r, pixelOf(color));
     } else {
-        QPainter painter(&image());
+        QPainter painter(&target);
         painter.setPen(pen(color));
         painter.drawEllipse(square);
     }

@@ -28,7 +28,9 @@ MouseArgs mouseArgs(const QMouseEvent& event, bool heldButtons);
 
 // What is drawn on a form or picture box: an image that outlives covering and resizing, under the
 // controls, over the BackColor (the image is transparent where nothing is drawn). Its owner's
-// ForeColor is the colour drawing takes when it names none.
+// ForeColor is the colour drawing takes when it names none. The image has the screen's own pixels,
+// its device pixel ratio times the window's: at a ratio of 2 a dot of DrawWidth 10 is 20 of them
+// across, and lines, circles and text are drawn that finely, not enlarged from a coarser image.
 class SurfaceCore {
 public:
     SurfaceCore(QWidget& widget, const State& owner);
@@ -41,7 +43,7 @@ public:
     const State& owner() const { return owner_; }
 
     void grow(const QSize& size);
-    void paint(QPainter& painter, const QRect& area) const;
+    void paint(QPainter& painter, const QRect& area);
 
     void dot(double x, double y, Color color);
     void line(double x1, double y1, double x2, double y2, Color color);
@@ -56,19 +58,23 @@ public:
 
 private:
     QImage& image();
+    // The image at the widget's device pixel ratio: moved to a screen of another ratio, the drawing
+    // is kept, resampled to the new one.
+    void matchRatio();
     QPen pen(Color color) const;
     void ring(int cx, int cy, int r, QRgb rgb);
     void changed(const QRectF& pixels);
     void show(const QRect& pixels);
 
-    // The pixels of a dot of the current DrawWidth, row by row from its top: which columns of the
-    // row it covers, from `first` to before `last`, counted from the pixel the point falls in.
+    // The pixels of a dot of the current DrawWidth at the image's ratio, its centre `within` the image
+    // pixel it falls in, row by row from its top: which columns of the row it covers, from `first`
+    // to before `last`, counted from that pixel.
     struct Span {
         int row;
         int first;
         int last;
     };
-    const std::vector<Span>& dotSpans();
+    const std::vector<Span>& dotSpans(QPointF within);
 
     QWidget& widget_;
     const State& owner_;
@@ -77,6 +83,8 @@ private:
     std::vector<Span> spans_;
     QRect dotBounds_;
     std::int16_t spansWidth_ = 0;
+    double spansRatio_ = 0;
+    QPointF spansWithin_;
     // Drawing reaches the screen at most once per display frame; what is drawn in between waits.
     // A loop that draws and pumps events on every pass would otherwise wait for the window system
     // on every pass.
