@@ -42,6 +42,7 @@ const std::vector<Answer> answers = {
     {"2.5", [](Box& box) { typeAndPressOK(box, "2.5"); }, " 2.5"},
     {"a word", [](Box& box) { typeAndPressOK(box, "seven"); }, ""},
     {"7abc", [](Box& box) { typeAndPressOK(box, "7abc"); }, " 7"},
+    {"a number beyond any Double", [](Box& box) { typeAndPressOK(box, "1e400"); }, ""},
     {"leading blanks", [](Box& box) { typeAndPressOK(box, "   4"); }, " 4"},
     {"empty text", [](Box& box) { typeAndPressOK(box, ""); }, ""},
     {"Cancel", [](Box& box) { box.press("Cancel"); }, ""},

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace forms {
 
@@ -70,7 +71,10 @@ Variant numberText(const Variant& x) {
 }
 
 Variant textValue(const Variant& s) {
-    return Variant::doubleValue(detail::leadingNumber(s.toText()).value);  // Error 6 beyond a double
+    // Whatever a user typed has a text value; one beyond a Double still lies beyond every range a
+    // program tests it against.
+    const double value = detail::leadingNumber(s.toText()).value;
+    return Variant::doubleValue(std::isinf(value) ? std::copysign(std::numeric_limits<double>::max(), value) : value);
 }
 
 Variant lastChars(const Variant& s, const Variant& n) {

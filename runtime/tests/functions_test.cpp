@@ -56,7 +56,7 @@ TEST(NumberText, BlankInFrontOfZeroAndPositiveNumbers) {
 
 struct ValueCase {
     Variant input;
-    double expected;  // a NaN marks Error 6
+    double expected;  // a NaN marks a number beyond a double
 };
 
 constexpr double overflows = std::numeric_limits<double>::quiet_NaN();
@@ -73,12 +73,15 @@ TEST(TextValue, NumberAtTheStartAfterBlanks) {
         EXPECT_EQ(value.type(), Type::Double) << '"' << c.input.toText() << '"';
         EXPECT_EQ(value.toNumber(), c.expected) << '"' << c.input.toText() << '"';
     }
-    EXPECT_EQ(errorOf([] { forms::textValue("1e400"); }), 6);
+    // Beyond a Double: the largest of its sign, never an error.
+    EXPECT_EQ(forms::textValue("1e400").toNumber(), std::numeric_limits<double>::max());
+    EXPECT_EQ(forms::textValue(" -1e400x").toNumber(), -std::numeric_limits<double>::max());
 }
 
 // The text value and a text's conversion to a number read the same way, whatever the exponent's
-// length: the overflow error where the number is beyond a double, 0 where it is too small, and
-// the number itself where the mantissa makes up for the exponent.
+// length: 0 where the number is too small, and the number itself where the mantissa makes up for
+// the exponent. Beyond a double, the conversion is the overflow error and the text value the
+// largest double of the number's sign.
 TEST(TextValue, ExponentsOfAnyLengthAndTheEndsOfTheRange) {
     constexpr double largest = std::numeric_limits<double>::max();
     const std::string zeros(400, '0');
@@ -115,7 +118,8 @@ TEST(TextValue, ExponentsOfAnyLengthAndTheEndsOfTheRange) {
         const std::string text = c.input.toText();
         const std::string shown = '"' + text.substr(0, 40) + (text.size() > 40 ? "...\"" : "\"");
         if (std::isnan(c.expected)) {
-            EXPECT_EQ(errorOf([&] { forms::textValue(c.input); }), 6) << shown;
+            const double saturated = text.front() == '-' ? -largest : largest;
+            EXPECT_EQ(errorOf([&] { EXPECT_EQ(forms::textValue(c.input).toNumber(), saturated) << shown; }), 0) << shown;
             EXPECT_EQ(errorOf([&] { Variant::text(text).toNumber(); }), 6) << shown;
         } else {
             EXPECT_EQ(errorOf([&] { EXPECT_EQ(forms::textValue(c.input).toNumber(), c.expected) << shown; }), 0)

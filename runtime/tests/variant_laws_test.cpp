@@ -421,18 +421,24 @@ void roundTripLaws(RandomValues& random) {
     }
 }
 
-// A text's conversion to a number and its text value read the number the C library reads.
+// A text's conversion to a number and its text value read the number the C library reads; beyond
+// a double the conversion is the overflow error.
 void readingLaws(RandomValues& random) {
     const std::string text = random.anyText();
     const Reading reading = readByTheCLibrary(text);
-    const Outcome expectedValue = std::isinf(reading.number) ? error(6) : value(Variant::doubleValue(reading.number));
+    const Outcome expectedNumber = std::isinf(reading.number) ? error(6) : value(Variant::doubleValue(reading.number));
+    // The text value never fails: beyond a double it is the largest double of the number's sign.
+    const Outcome expectedValue =
+        std::isinf(reading.number)
+            ? value(Variant::doubleValue(std::copysign(std::numeric_limits<double>::max(), reading.number)))
+            : expectedNumber;
     expectSame([&] { return "the text value of \"" + text.substr(0, 60) + '"'; }, outcomeOf([&] { return forms::textValue(text); }),
                expectedValue);
     const bool wholly = reading.length > 0 && text.find_first_not_of(" \t", reading.length) == std::string::npos;
     expectThat(Variant::text(text).isNumeric() == wholly, [&] { return "\"" + text.substr(0, 60) + "\" counts as a number or not"; });
     expectSame([&] { return "the number of \"" + text.substr(0, 60) + '"'; },
                outcomeOf([&] { return Variant::doubleValue(Variant::text(text).toNumber()); }),
-               wholly ? expectedValue : error(13));
+               wholly ? expectedNumber : error(13));
 }
 
 // A property of a type holds what the conversion to that type gives, from a variant or from a

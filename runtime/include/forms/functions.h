@@ -11,7 +11,8 @@ namespace forms {
 // Decimal, after a blank for 0 or more and after "-" for a negative number: " 5", "-4", " 2.5".
 Variant numberText(const Variant& x);
 
-// The number at the start of s after blanks, 0 if there is none, as a Double: "7abc" gives 7.
+// The number at the start of s after blanks, 0 if there is none, as a Double: "7abc" gives 7. It
+// never fails: a number beyond the range of a Double gives the largest Double of its sign.
 Variant textValue(const Variant& s);
 
 // The last n characters of s (counted in code points); all of it when n is at least its length.
