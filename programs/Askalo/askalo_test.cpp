@@ -189,4 +189,17 @@ TEST(Askalo, StartsWithNothingPrintedAndTheFocusOnExit) {
     });
 }
 
+// Only Yes to the question that guards the closing ends the program; both buttons stay at hand.
+TEST(Askalo, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Askalo::program, {
+        .endings = {answering("Yes", "Are you sure you want to quit?")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const bool atHand = d.get(form.cmdExit.Enabled) && d.get(form.cmdDisplayMessage.Enabled);
+            return atHand ? "" : "a button is disabled";
+        },
+    });
+}
+
 } // namespace

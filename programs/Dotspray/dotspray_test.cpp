@@ -259,4 +259,18 @@ INSTANTIATE_TEST_SUITE_P(
                            }}})),
     forms::testing::EndingName{});
 
+// The button says Stop exactly while the timer draws.
+TEST(Dotspray, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Dotspray::program, {
+        .endings = {working("cmdExit"), closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const bool drawing = d.get(form.Timer1.Enabled);
+            const std::string caption = d.get(form.cmdDrawPoints.Caption);
+            return caption == (drawing ? "&Stop" : "&Draw Points") ? "" : "the button says \"" + caption + "\"";
+        },
+    });
+}
+
 } // namespace

@@ -120,4 +120,18 @@ TEST(Glintor, WindowShowsTheCraneUnscaledInsideItsBorder) {
     });
 }
 
+// The form stays as its layout made it, whatever the user does.
+TEST(Glintor, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Glintor::program, {
+        .endings = {working("cmdExit"), closing("frmGlintor")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<frmGlintor>();
+            const bool framed = d.get(form.Image1.Width) == 1695 && d.get(form.Image1.Height) == 1665;
+            return framed ? "" : "the framed picture changed its size";
+        },
+    });
+}
+
 } // namespace
+

@@ -213,4 +213,20 @@ INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelEnds,
                          ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
                          forms::testing::EndingName{});
 
+// Drawing is on or off, and the button says which.
+TEST(Lullwheel, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Lullwheel::program, {
+        .endings = {working("cmdExit"), closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const forms::Variant drawing = d.read([] { return forms::Variant(Lullwheel::gDrawingOn); });
+            if (drawing != forms::True && drawing != forms::False) return "gDrawingOn is " + drawing.toText();
+            const bool on = drawing == forms::True;
+            const std::string caption = d.get(form.cmdStartDrawing.Caption);
+            return caption == (on ? "&Stop Drawing" : "&Start Drawing") ? "" : "the button says \"" + caption + "\"";
+        },
+    });
+}
+
 } // namespace

@@ -256,4 +256,16 @@ INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneEnds,
                          ::testing::ValuesIn(forms::testing::exitEndings(&frmFront::cmdExit, {ExitAfterBothWindows})),
                          forms::testing::EndingName{});
 
+// The front window stays loaded, and at most one of the two further windows is open.
+TEST(Trivane, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Trivane::program, {
+        .endings = {working("cmdExit"), closing("frmFront")},
+        .invariants = [](Driver& d) -> std::string {
+            if (!d.isLoaded<frmFront>()) return "the front window is not loaded";
+            return d.isLoaded<frmHisWindow>() && d.isLoaded<frmHerWindow>() ? "both further windows are open" : "";
+        },
+    });
+}
+
 } // namespace

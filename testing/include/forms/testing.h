@@ -318,4 +318,67 @@ Snapshot printedOn(const FormLayout& layout, const std::vector<Variant>& items);
 // How many pixels of the area differ between two snapshots.
 int differingPixels(const Snapshot& a, const Snapshot& b, const PixelArea& area);
 
+// --- The random user ------------------------------------------------------------------------------
+//
+// A seeded random user sends a long run of real input events to a running program, as a careless
+// user would: clicks, double-clicks and drags with any button, anywhere on the client area and on
+// every control; keys, Tab, Space, Enter and Escape among them, every access key the windows show,
+// typing; resizes, moves, the maximise and close boxes; menu entries. It answers every message and
+// input box that opens, works whatever modal form shows, and starts the program again when it ends.
+// The program's ways to end come now and then only, so that it lives long enough to get into its
+// states; an ending after any other event is a fault and always sent.
+//
+// After every event it checks the program's own invariants. Every ending must be one of the
+// program's ways to end, with exit status 0 (an untrapped error ends with another). A failure
+// names the seed and the number of the event; the seeds are the same in every run, so a failure
+// can be run again. Every program's test runs it with the program's ways to end and invariants:
+//
+//     TEST(Haltera, ARandomUserFindsNoFault) {
+//         useAtRandom(Haltera::program, {
+//             .endings = {working("cmdExit"), closing("Form1")},
+//             .invariants = [](Driver& d) -> std::string {
+//                 const std::string caption = d.get(d.form<Form1>().lblProgress.Caption);
+//                 return caption.empty() || isCount(caption) ? "" : "the label shows \"" + caption + "\"";
+//             },
+//         });
+//     }
+
+// One event of the random user, as the ways to end a program weigh it.
+struct UserEvent {
+    enum class Kind { Click, DoubleClick, Drag, Key, AccessKey, Typing, Resize, Move, Maximize, CloseBox, Answer };
+    Kind kind = Kind::Key;
+    std::string form;     // the Name of the form it went to; for an answer, the box's title
+    std::string control;  // the Name of the control or menu entry it worked: clicked, a drag that ended
+                          // where it began, its access key, a key while it had the focus; for an
+                          // answer, the button chosen (Enter's is the default button)
+    std::string detail;   // "button 1" (with the mouse button's number), the key, the text, the box's prompt
+    bool blocked = false; // a modal form or box was open over the form, which took no input
+};
+std::ostream& operator<<(std::ostream& out, const UserEvent& event);
+
+// A way to end the program: whether the event is one.
+using UserWay = std::function<bool(const UserEvent&)>;
+// The control worked as a button: clicked with the left button, its access key, Space or Enter
+// (also a blank among typed text) while it had the focus, a menu entry clicked.
+UserWay working(std::string control);
+// The close box of the form.
+UserWay closing(std::string form);
+// The button chosen in a box whose prompt holds the text.
+UserWay answering(std::string button, std::string prompt = {});
+
+struct RandomUse {
+    // The program's ways to end.
+    std::vector<UserWay> endings{};
+    // What is wrong with the program as the event left it, "" when nothing; read through the driver
+    // after every event while the program runs (also while a box is open over it).
+    std::function<std::string(Driver&)> invariants{};
+    // What the test does at each start, before the first event: a program folder to set, say.
+    std::function<void(Driver&)> atStart{};
+    std::vector<std::uint64_t> seeds{1, 2, 3};
+    int eventsPerSeed = 1000;
+};
+
+// Runs the random user on the program from each seed in turn; stops at the first failure.
+void useAtRandom(const Program& program, const RandomUse& use);
+
 } // namespace forms::testing

@@ -1,0 +1,450 @@
+// The seeded random user: a long run of real input events on a running program, through the
+// driver's own verbs, with the program's invariants checked after each and every ending weighed
+// against the program's ways to end.
+
+#include <forms/testing.h>
+
+#include "session.h"
+
+#include <forms/seam.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace forms::testing {
+
+namespace {
+
+// A control or menu entry as the user sees it.
+struct Reachable {
+    const Control* control = nullptr;
+    const Menu* menu = nullptr;
+    std::string name;
+    PixelArea area; // a control's, on its form's client area
+    bool scrollBar = false;
+};
+
+struct Window {
+    const Form* form = nullptr;
+    std::string name;
+    bool blocked = false; // a modal form or box is open over it
+    int width = 0; // the client area's, in pixels
+    int height = 0;
+    std::vector<Reachable> controls; // the visible ones
+    std::vector<Reachable> menuBar;  // the entries of its menu bar
+};
+
+// What the user sees before an event.
+struct Scene {
+    std::vector<Window> windows; // the one that takes the keys first
+    std::vector<Reachable> openMenu; // the items of the drop-down that is open
+    std::map<char, std::string> accessKeys; // each letter and the control or menu entry it works
+    std::string focus; // the control that keys reach
+    bool box = false;
+};
+
+std::string captionOf(const Component& component) {
+    if (auto* button = dynamic_cast<const CommandButton*>(&component)) return button->Caption;
+    if (auto* box = dynamic_cast<const CheckBox*>(&component)) return box->Caption;
+    if (auto* option = dynamic_cast<const OptionButton*>(&component)) return option->Caption;
+    if (auto* label = dynamic_cast<const Label*>(&component)) return label->Caption;
+    if (auto* frame = dynamic_cast<const Frame*>(&component)) return frame->Caption;
+    if (auto* menu = dynamic_cast<const Menu*>(&component)) return menu->Caption;
+    return {};
+}
+
+// The letter after the caption's "&", which "&&" does not mark; 0 for none.
+char accessKeyOf(const std::string& caption) {
+    for (std::size_t at = caption.find('&'); at != std::string::npos && at + 1 < caption.size();
+         at = caption.find('&', at + 2)) {
+        if (caption[at + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])));
+    }
+    return 0;
+}
+
+// The window that keys go to, as the window system sends them: a modal one, the active one, or the
+// first that shows. A window that is not active still takes them, at its focus.
+QWidget* keyWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) return top;
+    return nullptr;
+}
+
+// On the program's thread.
+Scene look() {
+    Scene scene;
+    QWidget* modal = QApplication::activeModalWidget();
+    scene.box = qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QWidget* keys = keyWindow();
+    for (Form* form : seam::loadedForms()) {
+        QWidget& top = seam::windowOf(*form);
+        if (!top.isVisible()) continue;
+        QWidget& client = seam::clientOf(*form);
+        Window window{form, form->Name, modal && &top != modal, client.width(), client.height(), {}, {}};
+        auto* menuBar = top.findChild<QMenuBar*>();
+        for (const Component* component : seam::componentsOf(*form)) {
+            if (auto* control = dynamic_cast<const Control*>(component)) {
+                QWidget& widget = seam::widgetOf(*control);
+                if (&top == keys && top.focusWidget() && (&widget == top.focusWidget() || widget.isAncestorOf(top.focusWidget())))
+                    scene.focus = control->Name; // the innermost, which comes after its container
+                if (!widget.isVisible()) continue;
+                const QPoint at = widget.mapTo(&client, QPoint(0, 0));
+                window.controls.push_back({control, nullptr, control->Name, {at.x(), at.y(), widget.width(), widget.height()},
+                                           dynamic_cast<const ScrollBar*>(control) != nullptr});
+            } else if (auto* menu = dynamic_cast<const Menu*>(component)) {
+                QAction* action = &seam::actionOf(*menu);
+                if (!action->isVisible()) continue;
+                if (menuBar && menuBar->actions().contains(action)) window.menuBar.push_back({nullptr, menu, menu->Name, {}, false});
+                if (popup && popup->actions().contains(action)) scene.openMenu.push_back({nullptr, menu, menu->Name, {}, false});
+            } else {
+                continue;
+            }
+            if (const char key = accessKeyOf(captionOf(*component))) scene.accessKeys.emplace(key, component->Name);
+        }
+        scene.windows.insert(&top == keys ? scene.windows.begin() : scene.windows.end(), std::move(window));
+    }
+    return scene;
+}
+
+// The control that a point of the client area reaches: the smallest that holds it, since a
+// container holds the controls inside it.
+std::string controlAt(const Window& window, int x, int y) {
+    const Reachable* found = nullptr;
+    for (const Reachable& control : window.controls)
+        if (control.area.contains(x, y) &&
+            (!found || control.area.width * control.area.height < found->area.width * found->area.height))
+            found = &control;
+    return found ? found->name : "";
+}
+
+constexpr float Twips = 15; // a pixel's
+
+const char* keyName(Key key) {
+    static const char* const names[] = {"Tab",  "BackTab", "Space", "Enter", "Escape", "Up",       "Down",      "Left",
+                                        "Right", "Home",   "End",   "PageUp", "PageDown", "Backspace", "Delete"};
+    return names[static_cast<int>(key)];
+}
+
+const char* kindName(UserEvent::Kind kind) {
+    static const char* const names[] = {"click", "double-click", "drag", "key", "access key", "typing",
+                                        "resize", "move", "maximise", "close box", "answer"};
+    return names[static_cast<int>(kind)];
+}
+
+class RandomUser {
+public:
+    RandomUser(const RandomUse& use, std::uint64_t seed) : use_(use), seed_(seed), random_(seed) {}
+
+    void run(const Program& program);
+
+private:
+    std::uint64_t below(std::uint64_t n) { return random_() % n; }
+    bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
+    template <class T> const T& pick(const std::vector<T>& from) { return from[below(from.size())]; }
+
+    std::string where() const {
+        std::ostringstream out;
+        out << "The random user, seed " << seed_ << ", event " << event_ << " (" << last_ << ")";
+        return out.str();
+    }
+    bool endsTheProgram(const UserEvent& event) const {
+        return std::any_of(use_.endings.begin(), use_.endings.end(), [&](const UserWay& way) { return way(event); });
+    }
+
+    // Chooses the next event, sends it, and says what it was.
+    void next(Driver& d);
+    void answer(Driver& d);
+    // An event at a window, prepared: what it will be, and how to send it.
+    struct Prepared {
+        UserEvent event;
+        std::function<void()> send;
+    };
+    Prepared prepare(Driver& d, const Scene& scene);
+    Prepared mouse(Driver& d, const Window& window);
+    Prepared keyboard(Driver& d, const Scene& scene);
+    Prepared windowSystem(Driver& d, const Window& window);
+    std::string text();
+    Modifiers modifiers();
+    Button button();
+
+    const RandomUse& use_;
+    const std::uint64_t seed_;
+    std::mt19937_64 random_;
+    int event_ = 0;
+    UserEvent last_;
+    int starts_ = 0;
+    int answers_ = 0;
+    int underModal_ = 0; // events while a modal form was open
+    std::map<std::string, int> endings_;
+};
+
+void RandomUser::run(const Program& program) {
+    bool failed = false;
+    while (event_ < use_.eventsPerSeed && !failed) {
+        bool ended = false;
+        ++starts_;
+        const int status = runProgram(program, [&](Driver& d) {
+            if (use_.atStart) use_.atStart(d);
+            while (event_ < use_.eventsPerSeed) {
+                ++event_;
+                next(d);
+                if (::testing::Test::HasFailure()) {
+                    failed = true;
+                    return;
+                }
+                if (d.ended()) {
+                    ended = true;
+                    return;
+                }
+                if (!use_.invariants) continue;
+                SCOPED_TRACE(where());
+                const std::string broken = use_.invariants(d);
+                if (!broken.empty()) {
+                    ADD_FAILURE() << where() << ": " << broken;
+                    failed = true;
+                    return;
+                }
+            }
+        });
+        if (!ended) continue;
+        ++endings_[kindName(last_.kind) + std::string(last_.control.empty() ? "" : " on " + last_.control)];
+        if (status != 0) {
+            ADD_FAILURE() << where() << ": the program ended with exit status " << status
+                          << ", which only an untrapped error gives";
+            failed = true;
+        } else if (!endsTheProgram(last_)) {
+            ADD_FAILURE() << where() << ": the program ended, but that is none of its ways to end";
+            failed = true;
+        }
+    }
+    std::cout << "The random user, seed " << seed_ << ": " << event_ << " events (" << answers_ << " answers to boxes, "
+              << underModal_ << " under a modal form), " << starts_ << " starts; endings:";
+    for (const auto& [ending, count] : endings_) std::cout << ' ' << count << " x " << ending << ';';
+    std::cout << std::endl;
+}
+
+void RandomUser::next(Driver& d) {
+    const Scene scene = d.read(look);
+    if (scene.box) {
+        answer(d);
+        return;
+    }
+    if (scene.windows.empty()) { // between two windows: the program is on its way to its next one
+        last_ = {UserEvent::Kind::Key, "", "", "nothing to act on", false};
+        d.waitUntil([] { return true; });
+        return;
+    }
+    // The program's ways to end come now and then only, so that it lives long enough to get into
+    // its states; an ending by any other event is a fault and always sent.
+    if (std::any_of(scene.windows.begin(), scene.windows.end(), [](const Window& w) { return w.blocked; })) ++underModal_;
+    Prepared prepared = prepare(d, scene);
+    for (int tries = 0; tries < 8 && endsTheProgram(prepared.event) && !chance(20); ++tries) prepared = prepare(d, scene);
+    last_ = prepared.event;
+    SCOPED_TRACE(where());
+    prepared.send();
+}
+
+void RandomUser::answer(Driver& d) {
+    ++answers_;
+    Box box = d.box();
+    const std::string typed = box.input && chance(60) ? text() : "";
+    const std::uint64_t way = below(100);
+    const bool pressed = way < 60 && !box.buttons.empty();
+    const std::string how = pressed ? "pressed" : way < 75 ? "Enter" : way < 88 ? "Escape" : "its close box";
+    const std::string button = pressed ? pick(box.buttons) : way < 75 ? box.defaultButton : "";
+    last_ = {UserEvent::Kind::Answer, box.title, button,
+             how + (typed.empty() ? "" : " after typing \"" + typed + "\"") + ", \"" + box.text + "\"", false};
+    SCOPED_TRACE(where());
+    if (!typed.empty()) box.type(typed);
+    if (pressed) box.press(button);
+    else if (way < 75) box.key(Key::Enter);
+    else if (way < 88) box.key(Key::Escape);
+    else box.closeBox();
+}
+
+RandomUser::Prepared RandomUser::prepare(Driver& d, const Scene& scene) {
+    // Mostly the window that takes the keys; now and then another, which a modal form blocks.
+    const Window& window = scene.windows.size() > 1 && chance(15) ? pick(scene.windows) : scene.windows.front();
+    if (!scene.openMenu.empty() && chance(50)) {
+        const Reachable& item = pick(scene.openMenu);
+        return {{UserEvent::Kind::Click, window.name, item.name, "menu item", false}, [&d, menu = item.menu] { d.click(*menu); }};
+    }
+    if (!window.menuBar.empty() && chance(4)) {
+        const Reachable& title = pick(window.menuBar);
+        return {{UserEvent::Kind::Click, window.name, title.name, "menu", window.blocked}, [&d, menu = title.menu] { d.click(*menu); }};
+    }
+    const std::uint64_t kind = below(100);
+    if (kind < 50) return mouse(d, window);
+    if (kind < 92) return keyboard(d, scene);
+    return windowSystem(d, window);
+}
+
+RandomUser::Prepared RandomUser::mouse(Driver& d, const Window& window) {
+    const Form* form = window.form;
+    // A point on a control half of the time, anywhere on the client area otherwise.
+    const auto point = [&] {
+        if (!window.controls.empty() && chance(50)) {
+            const PixelArea& area = pick(window.controls).area;
+            return QPoint(area.left + static_cast<int>(below(std::max(area.width, 1))),
+                          area.top + static_cast<int>(below(std::max(area.height, 1))));
+        }
+        return QPoint(static_cast<int>(below(std::max(window.width, 1))), static_cast<int>(below(std::max(window.height, 1))));
+    };
+    const QPoint at = point();
+    const std::string reached = controlAt(window, at.x(), at.y());
+    const float x = at.x() * Twips + 7, y = at.y() * Twips + 7;
+    const Button pressed = button();
+    const Modifiers held = modifiers();
+    const std::string how = std::to_string(static_cast<int>(pressed)) + (held == Modifiers::None ? "" : " with keys");
+    const std::uint64_t kind = below(100);
+    if (kind < 60) {
+        return {{UserEvent::Kind::Click, window.name, reached, "button " + how, window.blocked},
+                [&d, form, x, y, pressed, held] { d.click(*form, x, y, pressed, held); }};
+    }
+    if (kind < 75) {
+        return {{UserEvent::Kind::DoubleClick, window.name, reached, "button " + how, window.blocked},
+                [&d, form, x, y, pressed, held] { d.doubleClick(*form, x, y, pressed, held); }};
+    }
+    const auto bar = std::find_if(window.controls.begin(), window.controls.end(),
+                                  [&](const Reachable& c) { return c.scrollBar && c.name == reached; });
+    if (bar != window.controls.end() && chance(50)) {
+        const int dx = static_cast<int>(below(201)) - 100, dy = static_cast<int>(below(201)) - 100;
+        return {{UserEvent::Kind::Drag, window.name, reached, "the thumb", window.blocked},
+                [&d, target = static_cast<const ScrollBar*>(bar->control), dx, dy] { d.dragThumb(*target, dx, dy); }};
+    }
+    std::vector<QPoint> path;
+    for (std::uint64_t steps = 1 + below(4); steps > 0; --steps) path.push_back(point());
+    // A drag works a control only where it ends on the control it began on, as a click does.
+    const std::string worked = controlAt(window, path.back().x(), path.back().y()) == reached ? reached : "";
+    return {{UserEvent::Kind::Drag, window.name, worked, "button " + how, window.blocked},
+            [&d, form, x, y, pressed, held, path] {
+                d.press(*form, x, y, pressed, held);
+                for (const QPoint& p : path) {
+                    if (d.ended() || d.boxOpen()) return;
+                    d.moveTo(*form, p.x() * Twips + 7, p.y() * Twips + 7, held);
+                }
+                if (!d.ended() && !d.boxOpen()) d.release(*form, path.back().x() * Twips + 7, path.back().y() * Twips + 7, pressed, held);
+            }};
+}
+
+RandomUser::Prepared RandomUser::keyboard(Driver& d, const Scene& scene) {
+    const std::string window = scene.windows.front().name;
+    const std::uint64_t kind = below(100);
+    if (kind < 20) {
+        // Every access key the windows show, and now and then a letter that is none.
+        const bool known = !scene.accessKeys.empty() && chance(90);
+        char letter = static_cast<char>('a' + below(26));
+        if (known) letter = std::next(scene.accessKeys.begin(), static_cast<std::ptrdiff_t>(below(scene.accessKeys.size())))->first;
+        const auto works = scene.accessKeys.find(letter);
+        return {{UserEvent::Kind::AccessKey, window, works == scene.accessKeys.end() ? "" : works->second, std::string("Alt+") + letter, false},
+                [&d, letter] { d.accessKey(letter); }};
+    }
+    if (kind < 30) {
+        const std::string typed = text();
+        return {{UserEvent::Kind::Typing, window, scene.focus, typed, false}, [&d, typed] { d.type(typed); }};
+    }
+    static const std::vector<Key> keys = {Key::Tab,    Key::Tab,     Key::Tab,   Key::Tab,    Key::BackTab, Key::Space,
+                                          Key::Space,  Key::Space,   Key::Enter, Key::Enter,  Key::Enter,   Key::Escape,
+                                          Key::Escape, Key::Up,      Key::Down,  Key::Left,   Key::Right,   Key::Home,
+                                          Key::End,    Key::PageUp,  Key::PageDown, Key::Backspace, Key::Delete};
+    const Key key = pick(keys);
+    return {{UserEvent::Kind::Key, window, scene.focus, keyName(key), false}, [&d, key] { d.key(key); }};
+}
+
+RandomUser::Prepared RandomUser::windowSystem(Driver& d, const Window& window) {
+    const Form* form = window.form;
+    const std::uint64_t kind = below(100);
+    if (kind < 45) {
+        const float width = static_cast<float>(below(12000)), height = static_cast<float>(below(9000));
+        return {{UserEvent::Kind::Resize, window.name, "", std::to_string(int(width)) + " x " + std::to_string(int(height)), window.blocked},
+                [&d, form, width, height] { d.resize(*form, width, height); }};
+    }
+    if (kind < 80) {
+        const float left = static_cast<float>(below(15000)), top = static_cast<float>(below(12000));
+        return {{UserEvent::Kind::Move, window.name, "", std::to_string(int(left)) + ", " + std::to_string(int(top)), window.blocked},
+                [&d, form, left, top] { d.moveWindow(*form, left, top); }};
+    }
+    if (kind < 85) return {{UserEvent::Kind::Maximize, window.name, "", "", window.blocked}, [&d, form] { d.maximizeBox(*form); }};
+    return {{UserEvent::Kind::CloseBox, window.name, "", "", window.blocked}, [&d, form] { d.closeBox(*form); }};
+}
+
+std::string RandomUser::text() {
+    static const std::vector<std::string> texts = {"a", "abc", "Item 3", "7", "12", "-5", "0", "3.5", "1e400", " ", "x y", "&"};
+    return pick(texts);
+}
+
+Modifiers RandomUser::modifiers() {
+    static const std::vector<Modifiers> held = {Modifiers::None, Modifiers::None, Modifiers::None, Modifiers::None,
+                                                Modifiers::None, Modifiers::None, Modifiers::Shift, Modifiers::Ctrl};
+    return pick(held);
+}
+
+Button RandomUser::button() {
+    static const std::vector<Button> buttons = {Button::Left, Button::Left, Button::Left, Button::Left,
+                                                Button::Left, Button::Left, Button::Right, Button::Middle};
+    return pick(buttons);
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& out, const UserEvent& event) {
+    out << kindName(event.kind);
+    if (!event.control.empty()) out << " on " << event.control;
+    if (!event.form.empty()) out << " in " << event.form;
+    if (event.blocked) out << ", under a modal window";
+    if (!event.detail.empty()) out << ": " << event.detail;
+    return out;
+}
+
+UserWay working(std::string control) {
+    return [control = std::move(control)](const UserEvent& event) {
+        using Kind = UserEvent::Kind;
+        if (event.control != control || event.blocked) return false;
+        switch (event.kind) {
+        case Kind::Click:
+        case Kind::DoubleClick:
+        case Kind::Drag: return event.detail.rfind("button 1", 0) == 0 || event.detail.rfind("menu", 0) == 0;
+        case Kind::AccessKey: return true;
+        case Kind::Key: return event.detail == "Space" || event.detail == "Enter";
+        case Kind::Typing: return event.detail.find(' ') != std::string::npos;
+        default: return false;
+        }
+    };
+}
+
+UserWay closing(std::string form) {
+    return [form = std::move(form)](const UserEvent& event) {
+        return event.kind == UserEvent::Kind::CloseBox && event.form == form && !event.blocked;
+    };
+}
+
+UserWay answering(std::string button, std::string prompt) {
+    return [button = std::move(button), prompt = std::move(prompt)](const UserEvent& event) {
+        return event.kind == UserEvent::Kind::Answer && event.control == button &&
+               event.detail.find(prompt) != std::string::npos;
+    };
+}
+
+void useAtRandom(const Program& program, const RandomUse& use) {
+    for (const std::uint64_t seed : use.seeds)
+        if (!::testing::Test::HasFailure()) RandomUser(use, seed).run(program);
+}
+
+} // namespace forms::testing
