@@ -135,9 +135,11 @@ void clickAt(Session& session, WindowPoint at, Qt::MouseButton button, Qt::Keybo
 
 // --- Keyboard ------------------------------------------------------------------------------------
 
+// The focus stays with a drop-down that closed as another opened, but a window that no longer
+// shows takes no keys.
 QWindow* focusTarget() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal->windowHandle();
-    if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+    if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible()) return focus;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible()) return top->windowHandle();
     return nullptr;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QRect>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMenu>
@@ -34,14 +35,17 @@ struct Reachable {
     const Control* control = nullptr;
     const Menu* menu = nullptr;
     std::string name;
-    PixelArea area; // a control's, on its form's client area
+    PixelArea area; // a control's, on its form's client area, as far as its containers show it
+    int depth = 0;  // how deep it lies in containers
     bool scrollBar = false;
+    QRect onScreen; // an item's of the open drop-down, on the screen
 };
 
 struct Window {
     const Form* form = nullptr;
     std::string name;
     bool blocked = false; // a modal form or box is open over it
+    QPoint origin; // the client area's top left corner on the screen
     int width = 0; // the client area's, in pixels
     int height = 0;
     std::vector<Reachable> controls; // the visible ones
@@ -52,7 +56,10 @@ struct Window {
 struct Scene {
     std::vector<Window> windows; // the one that takes the keys first
     std::vector<Reachable> openMenu; // the items of the drop-down that is open
-    std::map<char, std::string> accessKeys; // each letter and the control or menu entry it works
+    QRect menuOnScreen; // where it lies, over the windows
+    std::map<char, std::string> menuKeys; // the letters that choose its items, which take the keys
+    std::string menuCurrent; // the item that Space or Enter chooses there
+    std::map<char, std::string> accessKeys; // each letter and the control or menu bar entry it works
     std::string focus; // the control that keys reach
     bool box = false;
 };
@@ -76,14 +83,20 @@ char accessKeyOf(const std::string& caption) {
     return 0;
 }
 
-// The window that keys go to, as the window system sends them: a modal one, the active one, or the
-// first that shows. A window that is not active still takes them, at its focus.
+// The window that keys go to, as the driver sends them: a modal one, the active one while it shows,
+// or the first that shows. A window that is not active still takes them, at its focus.
 QWidget* keyWindow() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible()) return top;
     return nullptr;
+}
+
+int depth(const QWidget& widget) {
+    int levels = 0;
+    for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) ++levels;
+    return levels;
 }
 
 // On the program's thread.
@@ -92,45 +105,64 @@ Scene look() {
     QWidget* modal = QApplication::activeModalWidget();
     scene.box = qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (popup) scene.menuOnScreen = popup->geometry();
     QWidget* keys = keyWindow();
+    QWidget* focus = keys ? keys->focusWidget() : nullptr;
+    int focusDepth = -1;
     for (Form* form : seam::loadedForms()) {
         QWidget& top = seam::windowOf(*form);
         if (!top.isVisible()) continue;
         QWidget& client = seam::clientOf(*form);
-        Window window{form, form->Name, modal && &top != modal, client.width(), client.height(), {}, {}};
+        Window window{form, form->Name, modal && &top != modal, client.mapToGlobal(QPoint(0, 0)), client.width(), client.height(), {}, {}};
         auto* menuBar = top.findChild<QMenuBar*>();
         for (const Component* component : seam::componentsOf(*form)) {
+            const char key = accessKeyOf(captionOf(*component));
             if (auto* control = dynamic_cast<const Control*>(component)) {
                 QWidget& widget = seam::widgetOf(*control);
-                if (&top == keys && top.focusWidget() && (&widget == top.focusWidget() || widget.isAncestorOf(top.focusWidget())))
-                    scene.focus = control->Name; // the innermost, which comes after its container
+                // The innermost control that holds the focus: a container holds the controls in it.
+                if (focus && (&widget == focus || widget.isAncestorOf(focus)) && depth(widget) > focusDepth) {
+                    scene.focus = control->Name;
+                    focusDepth = depth(widget);
+                }
+                if (key) scene.accessKeys.emplace(key, control->Name);
                 if (!widget.isVisible()) continue;
-                const QPoint at = widget.mapTo(&client, QPoint(0, 0));
-                window.controls.push_back({control, nullptr, control->Name, {at.x(), at.y(), widget.width(), widget.height()},
-                                           dynamic_cast<const ScrollBar*>(control) != nullptr});
+                QRect shown(widget.mapTo(&client, QPoint(0, 0)), widget.size());
+                for (QWidget* container = widget.parentWidget(); container && container != &client; container = container->parentWidget())
+                    shown &= QRect(container->mapTo(&client, QPoint(0, 0)), container->size());
+                window.controls.push_back({control, nullptr, control->Name, {shown.x(), shown.y(), shown.width(), shown.height()},
+                                           depth(widget), dynamic_cast<const ScrollBar*>(control) != nullptr, {}});
             } else if (auto* menu = dynamic_cast<const Menu*>(component)) {
                 QAction* action = &seam::actionOf(*menu);
                 if (!action->isVisible()) continue;
-                if (menuBar && menuBar->actions().contains(action)) window.menuBar.push_back({nullptr, menu, menu->Name, {}, false});
-                if (popup && popup->actions().contains(action)) scene.openMenu.push_back({nullptr, menu, menu->Name, {}, false});
-            } else {
-                continue;
+                if (menuBar && menuBar->actions().contains(action)) {
+                    window.menuBar.push_back({nullptr, menu, menu->Name, {}, 0, false, {}});
+                    if (key) scene.accessKeys.emplace(key, menu->Name);
+                }
+                if (popup && popup->actions().contains(action)) {
+                    const QRect place = popup->actionGeometry(action);
+                    scene.openMenu.push_back({nullptr, menu, menu->Name, {}, 0, false, QRect(popup->mapToGlobal(place.topLeft()), place.size())});
+                    if (key) scene.menuKeys.emplace(key, menu->Name);
+                    if (popup->activeAction() == action) scene.menuCurrent = menu->Name;
+                }
             }
-            if (const char key = accessKeyOf(captionOf(*component))) scene.accessKeys.emplace(key, component->Name);
         }
         scene.windows.insert(&top == keys ? scene.windows.begin() : scene.windows.end(), std::move(window));
     }
     return scene;
 }
 
-// The control that a point of the client area reaches: the smallest that holds it, since a
-// container holds the controls inside it.
-std::string controlAt(const Window& window, int x, int y) {
+// The control that a point of the client area reaches: the deepest in containers that shows there,
+// the later of two side by side; but an open drop-down over the point takes the mouse.
+std::string controlAt(const Scene& scene, const Window& window, int x, int y) {
+    const QPoint onScreen = window.origin + QPoint(x, y);
+    if (scene.menuOnScreen.contains(onScreen)) {
+        for (const Reachable& item : scene.openMenu)
+            if (item.onScreen.contains(onScreen)) return item.name;
+        return "";
+    }
     const Reachable* found = nullptr;
     for (const Reachable& control : window.controls)
-        if (control.area.contains(x, y) &&
-            (!found || control.area.width * control.area.height < found->area.width * found->area.height))
-            found = &control;
+        if (control.area.contains(x, y) && (!found || control.depth >= found->depth)) found = &control;
     return found ? found->name : "";
 }
 
@@ -164,6 +196,19 @@ private:
         out << "The random user, seed " << seed_ << ", event " << event_ << " (" << last_ << ")";
         return out.str();
     }
+    // The events of this start before the last, newest first, for a failure to tell how it came about.
+    std::string before() const {
+        std::ostringstream out;
+        if (!earlier_.empty()) out << "; before it";
+        for (auto event = earlier_.rbegin(); event != earlier_.rend(); ++event) out << (event == earlier_.rbegin() ? ": " : "; ") << *event;
+        return out.str();
+    }
+    void record(UserEvent event) {
+        if (!started_) earlier_.push_back(last_);
+        if (earlier_.size() > 4) earlier_.erase(earlier_.begin());
+        started_ = false;
+        last_ = std::move(event);
+    }
     bool endsTheProgram(const UserEvent& event) const {
         return std::any_of(use_.endings.begin(), use_.endings.end(), [&](const UserWay& way) { return way(event); });
     }
@@ -177,7 +222,7 @@ private:
         std::function<void()> send;
     };
     Prepared prepare(Driver& d, const Scene& scene);
-    Prepared mouse(Driver& d, const Window& window);
+    Prepared mouse(Driver& d, const Scene& scene, const Window& window);
     Prepared keyboard(Driver& d, const Scene& scene);
     Prepared windowSystem(Driver& d, const Window& window);
     std::string text();
@@ -189,6 +234,8 @@ private:
     std::mt19937_64 random_;
     int event_ = 0;
     UserEvent last_;
+    std::vector<UserEvent> earlier_;
+    bool started_ = true; // no event yet since the program started
     int starts_ = 0;
     int answers_ = 0;
     int underModal_ = 0; // events while a modal form was open
@@ -200,9 +247,12 @@ void RandomUser::run(const Program& program) {
     while (event_ < use_.eventsPerSeed && !failed) {
         bool ended = false;
         ++starts_;
+        earlier_.clear();
+        started_ = true;
         const int status = runProgram(program, [&](Driver& d) {
             if (use_.atStart) use_.atStart(d);
-            while (event_ < use_.eventsPerSeed) {
+            // Past the last event, the boxes still open are answered, so that none is left over.
+            while (event_ < use_.eventsPerSeed || (event_ < use_.eventsPerSeed + 20 && d.boxOpen())) {
                 ++event_;
                 next(d);
                 if (::testing::Test::HasFailure()) {
@@ -217,7 +267,7 @@ void RandomUser::run(const Program& program) {
                 SCOPED_TRACE(where());
                 const std::string broken = use_.invariants(d);
                 if (!broken.empty()) {
-                    ADD_FAILURE() << where() << ": " << broken;
+                    ADD_FAILURE() << where() << ": " << broken << before();
                     failed = true;
                     return;
                 }
@@ -227,10 +277,10 @@ void RandomUser::run(const Program& program) {
         ++endings_[kindName(last_.kind) + std::string(last_.control.empty() ? "" : " on " + last_.control)];
         if (status != 0) {
             ADD_FAILURE() << where() << ": the program ended with exit status " << status
-                          << ", which only an untrapped error gives";
+                          << ", which only an untrapped error gives" << before();
             failed = true;
         } else if (!endsTheProgram(last_)) {
-            ADD_FAILURE() << where() << ": the program ended, but that is none of its ways to end";
+            ADD_FAILURE() << where() << ": the program ended, but that is none of its ways to end" << before();
             failed = true;
         }
     }
@@ -247,7 +297,7 @@ void RandomUser::next(Driver& d) {
         return;
     }
     if (scene.windows.empty()) { // between two windows: the program is on its way to its next one
-        last_ = {UserEvent::Kind::Key, "", "", "nothing to act on", false};
+        record({UserEvent::Kind::Key, "", "", "nothing to act on", false, false});
         d.waitUntil([] { return true; });
         return;
     }
@@ -256,7 +306,7 @@ void RandomUser::next(Driver& d) {
     if (std::any_of(scene.windows.begin(), scene.windows.end(), [](const Window& w) { return w.blocked; })) ++underModal_;
     Prepared prepared = prepare(d, scene);
     for (int tries = 0; tries < 8 && endsTheProgram(prepared.event) && !chance(20); ++tries) prepared = prepare(d, scene);
-    last_ = prepared.event;
+    record(prepared.event);
     SCOPED_TRACE(where());
     prepared.send();
 }
@@ -269,8 +319,8 @@ void RandomUser::answer(Driver& d) {
     const bool pressed = way < 60 && !box.buttons.empty();
     const std::string how = pressed ? "pressed" : way < 75 ? "Enter" : way < 88 ? "Escape" : "its close box";
     const std::string button = pressed ? pick(box.buttons) : way < 75 ? box.defaultButton : "";
-    last_ = {UserEvent::Kind::Answer, box.title, button,
-             how + (typed.empty() ? "" : " after typing \"" + typed + "\"") + ", \"" + box.text + "\"", false};
+    record({UserEvent::Kind::Answer, box.title, button,
+            how + (typed.empty() ? "" : " after typing \"" + typed + "\"") + ", \"" + box.text + "\"", !button.empty(), false});
     SCOPED_TRACE(where());
     if (!typed.empty()) box.type(typed);
     if (pressed) box.press(button);
@@ -284,19 +334,19 @@ RandomUser::Prepared RandomUser::prepare(Driver& d, const Scene& scene) {
     const Window& window = scene.windows.size() > 1 && chance(15) ? pick(scene.windows) : scene.windows.front();
     if (!scene.openMenu.empty() && chance(50)) {
         const Reachable& item = pick(scene.openMenu);
-        return {{UserEvent::Kind::Click, window.name, item.name, "menu item", false}, [&d, menu = item.menu] { d.click(*menu); }};
+        return {{UserEvent::Kind::Click, window.name, item.name, "menu item", true, false}, [&d, menu = item.menu] { d.click(*menu); }};
     }
     if (!window.menuBar.empty() && chance(4)) {
         const Reachable& title = pick(window.menuBar);
-        return {{UserEvent::Kind::Click, window.name, title.name, "menu", window.blocked}, [&d, menu = title.menu] { d.click(*menu); }};
+        return {{UserEvent::Kind::Click, window.name, title.name, "menu", true, window.blocked}, [&d, menu = title.menu] { d.click(*menu); }};
     }
     const std::uint64_t kind = below(100);
-    if (kind < 50) return mouse(d, window);
+    if (kind < 50) return mouse(d, scene, window);
     if (kind < 92) return keyboard(d, scene);
     return windowSystem(d, window);
 }
 
-RandomUser::Prepared RandomUser::mouse(Driver& d, const Window& window) {
+RandomUser::Prepared RandomUser::mouse(Driver& d, const Scene& scene, const Window& window) {
     const Form* form = window.form;
     // A point on a control half of the time, anywhere on the client area otherwise.
     const auto point = [&] {
@@ -308,32 +358,34 @@ RandomUser::Prepared RandomUser::mouse(Driver& d, const Window& window) {
         return QPoint(static_cast<int>(below(std::max(window.width, 1))), static_cast<int>(below(std::max(window.height, 1))));
     };
     const QPoint at = point();
-    const std::string reached = controlAt(window, at.x(), at.y());
+    const std::string reached = controlAt(scene, window, at.x(), at.y());
     const float x = at.x() * Twips + 7, y = at.y() * Twips + 7;
     const Button pressed = button();
     const Modifiers held = modifiers();
     const std::string how = std::to_string(static_cast<int>(pressed)) + (held == Modifiers::None ? "" : " with keys");
+    // A drop-down's item takes a click of any button; a control, a click of the left one.
+    const bool left = scene.menuOnScreen.contains(window.origin + at) ? !reached.empty() : pressed == Button::Left;
     const std::uint64_t kind = below(100);
     if (kind < 60) {
-        return {{UserEvent::Kind::Click, window.name, reached, "button " + how, window.blocked},
+        return {{UserEvent::Kind::Click, window.name, reached, "button " + how, left, window.blocked},
                 [&d, form, x, y, pressed, held] { d.click(*form, x, y, pressed, held); }};
     }
     if (kind < 75) {
-        return {{UserEvent::Kind::DoubleClick, window.name, reached, "button " + how, window.blocked},
+        return {{UserEvent::Kind::DoubleClick, window.name, reached, "button " + how, left, window.blocked},
                 [&d, form, x, y, pressed, held] { d.doubleClick(*form, x, y, pressed, held); }};
     }
     const auto bar = std::find_if(window.controls.begin(), window.controls.end(),
                                   [&](const Reachable& c) { return c.scrollBar && c.name == reached; });
     if (bar != window.controls.end() && chance(50)) {
         const int dx = static_cast<int>(below(201)) - 100, dy = static_cast<int>(below(201)) - 100;
-        return {{UserEvent::Kind::Drag, window.name, reached, "the thumb", window.blocked},
+        return {{UserEvent::Kind::Drag, window.name, reached, "the thumb", false, window.blocked},
                 [&d, target = static_cast<const ScrollBar*>(bar->control), dx, dy] { d.dragThumb(*target, dx, dy); }};
     }
     std::vector<QPoint> path;
     for (std::uint64_t steps = 1 + below(4); steps > 0; --steps) path.push_back(point());
     // A drag works a control only where it ends on the control it began on, as a click does.
-    const std::string worked = controlAt(window, path.back().x(), path.back().y()) == reached ? reached : "";
-    return {{UserEvent::Kind::Drag, window.name, worked, "button " + how, window.blocked},
+    const bool worked = left && controlAt(scene, window, path.back().x(), path.back().y()) == reached;
+    return {{UserEvent::Kind::Drag, window.name, reached, "button " + how, worked, window.blocked},
             [&d, form, x, y, pressed, held, path] {
                 d.press(*form, x, y, pressed, held);
                 for (const QPoint& p : path) {
@@ -344,28 +396,45 @@ RandomUser::Prepared RandomUser::mouse(Driver& d, const Window& window) {
             }};
 }
 
+// The item of the open drop-down that the first of the letters chooses, or "".
+std::string chosen(const Scene& scene, const std::string& letters) {
+    for (const char letter : letters)
+        if (auto item = scene.menuKeys.find(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+            item != scene.menuKeys.end())
+            return item->second;
+    return "";
+}
+
 RandomUser::Prepared RandomUser::keyboard(Driver& d, const Scene& scene) {
+    // An open drop-down takes the keys: its letters choose its items, Space and Enter the current one.
+    const bool menu = !scene.openMenu.empty();
     const std::string window = scene.windows.front().name;
     const std::uint64_t kind = below(100);
     if (kind < 20) {
         // Every access key the windows show, and now and then a letter that is none.
-        const bool known = !scene.accessKeys.empty() && chance(90);
+        const std::map<char, std::string>& keys = menu && chance(50) ? scene.menuKeys : scene.accessKeys;
         char letter = static_cast<char>('a' + below(26));
-        if (known) letter = std::next(scene.accessKeys.begin(), static_cast<std::ptrdiff_t>(below(scene.accessKeys.size())))->first;
-        const auto works = scene.accessKeys.find(letter);
-        return {{UserEvent::Kind::AccessKey, window, works == scene.accessKeys.end() ? "" : works->second, std::string("Alt+") + letter, false},
+        if (!keys.empty() && chance(90)) letter = std::next(keys.begin(), static_cast<std::ptrdiff_t>(below(keys.size())))->first;
+        const auto found = scene.accessKeys.find(letter);
+        const std::string works = menu ? chosen(scene, std::string(1, letter)) : found == scene.accessKeys.end() ? "" : found->second;
+        return {{UserEvent::Kind::AccessKey, window, works, std::string("Alt+") + letter, !works.empty(), false},
                 [&d, letter] { d.accessKey(letter); }};
     }
     if (kind < 30) {
         const std::string typed = text();
-        return {{UserEvent::Kind::Typing, window, scene.focus, typed, false}, [&d, typed] { d.type(typed); }};
+        const std::string works = menu ? chosen(scene, typed) : scene.focus;
+        const bool blank = typed.find(' ') != std::string::npos;
+        return {{UserEvent::Kind::Typing, window, works, typed, menu ? !works.empty() : blank && !works.empty(), false},
+                [&d, typed] { d.type(typed); }};
     }
     static const std::vector<Key> keys = {Key::Tab,    Key::Tab,     Key::Tab,   Key::Tab,    Key::BackTab, Key::Space,
                                           Key::Space,  Key::Space,   Key::Enter, Key::Enter,  Key::Enter,   Key::Escape,
                                           Key::Escape, Key::Up,      Key::Down,  Key::Left,   Key::Right,   Key::Home,
                                           Key::End,    Key::PageUp,  Key::PageDown, Key::Backspace, Key::Delete};
     const Key key = pick(keys);
-    return {{UserEvent::Kind::Key, window, scene.focus, keyName(key), false}, [&d, key] { d.key(key); }};
+    const std::string reached = menu ? scene.menuCurrent : scene.focus;
+    const bool works = (key == Key::Space || key == Key::Enter) && !reached.empty();
+    return {{UserEvent::Kind::Key, window, reached, keyName(key), works, false}, [&d, key] { d.key(key); }};
 }
 
 RandomUser::Prepared RandomUser::windowSystem(Driver& d, const Window& window) {
@@ -373,16 +442,16 @@ RandomUser::Prepared RandomUser::windowSystem(Driver& d, const Window& window) {
     const std::uint64_t kind = below(100);
     if (kind < 45) {
         const float width = static_cast<float>(below(12000)), height = static_cast<float>(below(9000));
-        return {{UserEvent::Kind::Resize, window.name, "", std::to_string(int(width)) + " x " + std::to_string(int(height)), window.blocked},
+        return {{UserEvent::Kind::Resize, window.name, "", std::to_string(int(width)) + " x " + std::to_string(int(height)), false, window.blocked},
                 [&d, form, width, height] { d.resize(*form, width, height); }};
     }
     if (kind < 80) {
         const float left = static_cast<float>(below(15000)), top = static_cast<float>(below(12000));
-        return {{UserEvent::Kind::Move, window.name, "", std::to_string(int(left)) + ", " + std::to_string(int(top)), window.blocked},
+        return {{UserEvent::Kind::Move, window.name, "", std::to_string(int(left)) + ", " + std::to_string(int(top)), false, window.blocked},
                 [&d, form, left, top] { d.moveWindow(*form, left, top); }};
     }
-    if (kind < 85) return {{UserEvent::Kind::Maximize, window.name, "", "", window.blocked}, [&d, form] { d.maximizeBox(*form); }};
-    return {{UserEvent::Kind::CloseBox, window.name, "", "", window.blocked}, [&d, form] { d.closeBox(*form); }};
+    if (kind < 85) return {{UserEvent::Kind::Maximize, window.name, "", "", false, window.blocked}, [&d, form] { d.maximizeBox(*form); }};
+    return {{UserEvent::Kind::CloseBox, window.name, "", "", false, window.blocked}, [&d, form] { d.closeBox(*form); }};
 }
 
 std::string RandomUser::text() {
@@ -415,17 +484,7 @@ std::ostream& operator<<(std::ostream& out, const UserEvent& event) {
 
 UserWay working(std::string control) {
     return [control = std::move(control)](const UserEvent& event) {
-        using Kind = UserEvent::Kind;
-        if (event.control != control || event.blocked) return false;
-        switch (event.kind) {
-        case Kind::Click:
-        case Kind::DoubleClick:
-        case Kind::Drag: return event.detail.rfind("button 1", 0) == 0 || event.detail.rfind("menu", 0) == 0;
-        case Kind::AccessKey: return true;
-        case Kind::Key: return event.detail == "Space" || event.detail == "Enter";
-        case Kind::Typing: return event.detail.find(' ') != std::string::npos;
-        default: return false;
-        }
+        return event.works && event.control == control && !event.blocked;
     };
 }
 

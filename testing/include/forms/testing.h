@@ -348,18 +348,19 @@ struct UserEvent {
     enum class Kind { Click, DoubleClick, Drag, Key, AccessKey, Typing, Resize, Move, Maximize, CloseBox, Answer };
     Kind kind = Kind::Key;
     std::string form;     // the Name of the form it went to; for an answer, the box's title
-    std::string control;  // the Name of the control or menu entry it worked: clicked, a drag that ended
-                          // where it began, its access key, a key while it had the focus; for an
-                          // answer, the button chosen (Enter's is the default button)
+    std::string control;  // the Name of the control or menu entry it reached: under the mouse, the focus,
+                          // the access key's; for an answer, the button chosen (Enter's is the default)
     std::string detail;   // "button 1" (with the mouse button's number), the key, the text, the box's prompt
+    bool works = false;   // it worked the control as a button: a left click (a drag that ended where
+                          // it began), its access key, Space or Enter (also a blank among typed text)
+                          // at the focus, a letter or Enter in an open menu, a button of a box
     bool blocked = false; // a modal form or box was open over the form, which took no input
 };
 std::ostream& operator<<(std::ostream& out, const UserEvent& event);
 
 // A way to end the program: whether the event is one.
 using UserWay = std::function<bool(const UserEvent&)>;
-// The control worked as a button: clicked with the left button, its access key, Space or Enter
-// (also a blank among typed text) while it had the focus, a menu entry clicked.
+// The control or menu entry worked as a button, in a form that took input.
 UserWay working(std::string control);
 // The close box of the form.
 UserWay closing(std::string form);
