@@ -128,4 +128,28 @@ TEST_P(HuecycleEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZ
 INSTANTIATE_TEST_SUITE_P(Huecycle, HuecycleEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
                          forms::testing::EndingName{});
 
+// The caption names a colour number from 0 to 15, and the window and the check box show it; before
+// the first press the window is white under the plain caption.
+TEST(Huecycle, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Huecycle::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const std::string caption = d.get(form.Caption);
+            forms::Color colour = White;
+            if (caption != "The Huecycle Program") {
+                const std::string prefix = "The Huecycle Program - Current Color: ";
+                int n = -1;
+                for (int number = 0; number < 16; ++number)
+                    if (caption == prefix + std::to_string(number)) n = number;
+                if (n < 0) return "the caption reads \"" + caption + "\"";
+                colour = forms::paletteColor(n).longNumber();
+            }
+            if (d.get(form.BackColor) != colour || d.get(form.chkDirection.BackColor) != colour)
+                return "the colours do not follow \"" + caption + "\"";
+            return "";
+        },
+    });
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ TEST(Mulvoke, MultiplyIsAPublicProcedureWhoseChangeOfNum1StaysWithItsCopy) {
 TEST(Mulvoke, TheCloseBoxEndsTheProgram) {
     forms::testing::expectEndsWithStatusZero(
         Mulvoke::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
+}
+
+// The label is empty or shows the one calculation, and each click has printed one more line.
+TEST(Mulvoke, ARandomUserFindsNoFault) {
+    auto lineHeight = std::make_shared<float>(0);
+    forms::testing::useAtRandom(Mulvoke::program, {
+        .endings = {forms::testing::closing("Form1")},
+        .invariants = [lineHeight](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const std::string caption = d.get(form.lblResult.Caption);
+            if (!caption.empty() && caption != Calculation) return "the label shows \"" + caption + "\"";
+            const float y = d.get(form.CurrentY);
+            if (d.get(form.CurrentX) != 0) return "the print position is not at the left edge";
+            if (caption.empty() != (y == 0)) return "the label and the printed lines disagree";
+            if (y > 0 && *lineHeight == 0) *lineHeight = y;
+            return y == 0 || forms::wholePart(y / *lineHeight) * *lineHeight == y ? "" : "the print position is between lines";
+        },
+    });
 }
 
 } // namespace

@@ -113,4 +113,18 @@ TEST(Numquery, TheCloseBoxEndsTheProgram) {
         Numquery::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
 }
 
+// The label holds the last number from 1 to 9 accepted, or nothing.
+TEST(Numquery, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Numquery::program, {
+        .endings = {forms::testing::closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            const std::string caption = d.get(d.form<Form1>().lblUserInput.Caption);
+            if (caption.empty()) return "";
+            const forms::Variant shown = forms::textValue(caption);
+            const bool numberText = caption[0] == ' ' && forms::numberText(shown).toText() == caption;
+            return numberText && shown >= 1 && shown <= 9 ? "" : "the label shows \"" + caption + "\"";
+        },
+    });
+}
+
 } // namespace

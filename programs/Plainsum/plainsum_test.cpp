@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,22 @@ TEST(Plainsum, NoAltLetterClicksTheButton) {
 TEST(Plainsum, TheCloseBoxEndsTheProgram) {
     forms::testing::expectEndsWithStatusZero(
         Plainsum::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
+}
+
+// Each click has printed one more line: the print position stands at the left edge, a whole number
+// of lines down.
+TEST(Plainsum, ARandomUserFindsNoFault) {
+    auto lineHeight = std::make_shared<float>(0);
+    forms::testing::useAtRandom(Plainsum::program, {
+        .endings = {forms::testing::closing("Form1")},
+        .invariants = [lineHeight](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const float y = d.get(form.CurrentY);
+            if (d.get(form.CurrentX) != 0) return "the print position is not at the left edge";
+            if (y > 0 && *lineHeight == 0) *lineHeight = y;
+            return y == 0 || forms::wholePart(y / *lineHeight) * *lineHeight == y ? "" : "the print position is between lines";
+        },
+    });
 }
 
 } // namespace

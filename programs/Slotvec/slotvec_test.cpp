@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,5 +120,22 @@ TEST_P(SlotvecEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZe
 
 INSTANTIATE_TEST_SUITE_P(Slotvec, SlotvecEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
                          forms::testing::EndingName{});
+
+// Between clicks the form shows nothing or the eight lines: the print position is at the top or
+// eight lines down, never further.
+TEST(Slotvec, ARandomUserFindsNoFault) {
+    auto eightLinesDown = std::make_shared<float>(0);
+    forms::testing::useAtRandom(Slotvec::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+        .invariants = [eightLinesDown](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const float y = d.get(form.CurrentY);
+            if (d.get(form.CurrentX) != 0) return "the print position is not at the left edge";
+            if (y == 0) return "";
+            if (*eightLinesDown == 0) *eightLinesDown = y;
+            return y == *eightLinesDown ? "" : "the print position is at " + std::to_string(y) + " twips";
+        },
+    });
+}
 
 } // namespace

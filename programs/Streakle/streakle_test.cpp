@@ -207,4 +207,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending<Form1>{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
     forms::testing::EndingName{});
 
+// Whatever the user does, the line has a width from 1 to 50, a palette colour, and ends that a
+// press placed inside the window as it was then.
+TEST(Streakle, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Streakle::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            const LineState line = lineOf(d, d.form<Form1>());
+            if (line.width < 1 || line.width > 50) return "the line is " + std::to_string(line.width) + " pixels wide";
+            if (paletteNumber(line.color) == -1) return "the line's colour is no palette colour";
+            if (line.x1 < 0 || line.x2 < 0 || line.y1 < 0 || line.y2 < 0) return "an end lies left of or above the window";
+            return "";
+        },
+    });
+}
+
 } // namespace

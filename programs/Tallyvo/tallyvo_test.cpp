@@ -258,4 +258,24 @@ TEST(Tallyvo, AltSStartsTheCount) {
     });
 }
 
+// Between events a count is either not begun or over; the line's fixed end never moves, and it
+// keeps the line control's default width and colour.
+TEST(Tallyvo, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Tallyvo::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const std::string caption = d.get(form.lblCounter.Caption);
+            if (caption != "" && caption != " 1000") return "the label shows \"" + caption + "\" between events";
+            if (d.get(form.Line1.X1) != FixedX || d.get(form.Line1.Y1) != FixedY) return "the fixed end moved";
+            if (d.get(form.Line1.X2) < 0 || d.get(form.Line1.Y2) < 0) return "the free end left the window";
+            if (d.get(form.Line1.BorderWidth) != 1 || d.get(form.Line1.BorderColor) != Black)
+                return "the line lost its default width or colour";
+            return "";
+        },
+        // Each press of Start is a count of a thousand repaints.
+        .eventsPerSeed = 400,
+    });
+}
+
 } // namespace

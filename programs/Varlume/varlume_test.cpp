@@ -133,4 +133,26 @@ TEST(Varlume, TheCloseBoxEndsTheProgram) {
         Varlume::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
 }
 
+// The label shows one of the two variables as its button left it: the public one never below 3,
+// the static one a multiple of 10.
+TEST(Varlume, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Varlume::program, {
+        .endings = {forms::testing::closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            const std::string caption = d.get(form.lblResult.Caption);
+            const forms::Variant value = d.read([&form] { return form.gMyPublicVariable; });
+            if (value < 3) return "gMyPublicVariable is " + value.toText();
+            for (const std::string name : {"gMyPublicVariable=", "MyStaticVariable="}) {
+                if (caption.rfind(name, 0) != 0) continue;
+                const forms::Variant shown = forms::textValue(caption.substr(name.size()));
+                const bool fits = name == "MyStaticVariable=" ? shown >= 10 && forms::wholePart(shown / 10) * 10 == shown
+                                                              : shown == value;
+                return fits && caption == name + forms::numberText(shown).toText() ? "" : "the label shows \"" + caption + "\"";
+            }
+            return caption.empty() ? "" : "the label shows \"" + caption + "\"";
+        },
+    });
+}
+
 } // namespace
