@@ -141,6 +141,21 @@ TEST(Beeptick, TheSoundServerHearsTheBeepsAndSilenceAtTheTop) {
     });
 }
 
+// The timer's interval is the bar's settled value, and the timer stays enabled.
+TEST(Beeptick, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Beeptick::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmBeeptick")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<frmBeeptick>();
+            return d.read([&]() -> std::string {
+                if (!form.Timer1.Enabled) return "the timer was disabled";
+                if (form.Timer1.Interval != form.vsbFrequency.Value) return "the interval is not the bar's value";
+                return "";
+            });
+        },
+    });
+}
+
 class BeeptickEnds : public ::testing::TestWithParam<Ending<frmBeeptick>> {};
 
 TEST_P(BeeptickEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Beeptick::program, GetParam()); }

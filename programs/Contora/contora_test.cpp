@@ -230,6 +230,22 @@ TEST(Contora, KeysMoveTheFocusedBar) {
     });
 }
 
+// The shape's two properties are the two bars' values, within their ranges.
+TEST(Contora, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Contora::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmContora")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<frmContora>();
+            return d.read([&]() -> std::string {
+                if (form.shpAnyShape.Shape != form.vsbShape.Value) return "the figure is not the Shape bar's";
+                if (form.shpAnyShape.BorderWidth != form.vsbBorderWidth.Value) return "the outline is not the Width bar's";
+                if (form.vsbBorderWidth.Value < 1 || form.vsbBorderWidth.Value > 10) return "the width left 1 to 10";
+                return "";
+            });
+        },
+    });
+}
+
 class ContoraEnds : public ::testing::TestWithParam<Ending<frmContora>> {};
 
 TEST_P(ContoraEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Contora::program, GetParam()); }

@@ -215,6 +215,29 @@ TEST(Radivo, TabStopsAtExitAndAtTheSelectedOptionOfEachGroup) {
     });
 }
 
+// Exactly one option of each group is selected, and the form and the colour options wear the
+// selected option's colour, with white captions; the frame keeps its grey.
+TEST(Radivo, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Radivo::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmRadivo")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<frmRadivo>();
+            const Selection s = selection(d, form);
+            if (s.red + s.green + s.blue != 1) return "not one colour option selected";
+            if (s.large + s.normal != 1) return "not one size option selected";
+            const forms::Color color = s.red ? LightRed : s.green ? Green : Blue;
+            return d.read([&]() -> std::string {
+                if (form.BackColor != color) return "the form's colour is not the selected option's";
+                for (const forms::OptionButton* option : {&form.optRed, &form.optGreen, &form.optBlue})
+                    if (option->BackColor != color || option->ForeColor != White) return option->Name + " is not in the form's colours";
+                if (form.fraSize.BackColor != Grey || form.optLarge.BackColor != Grey || form.optNormal.BackColor != Grey)
+                    return "the frame lost its grey";
+                return "";
+            });
+        },
+    });
+}
+
 class RadivoEnds : public ::testing::TestWithParam<Ending<frmRadivo>> {};
 
 TEST_P(RadivoEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Radivo::program, GetParam()); }

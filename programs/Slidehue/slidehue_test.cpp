@@ -150,6 +150,23 @@ TEST(Slidehue, TrackClicksAndKeysMoveOneStep) {
     });
 }
 
+// The label and the form show the bar's value, or still the layout's "0" and grey.
+TEST(Slidehue, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Slidehue::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmSlidehue")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<frmSlidehue>();
+            return d.read([&]() -> std::string {
+                const std::int16_t value = form.hsbSet.Value;
+                const std::string caption = form.lblResult.Caption;
+                if (caption == "0" && form.BackColor == 0x00C0C0C0) return "";
+                if (caption == forms::numberText(value).toText() && form.BackColor == Palette[value]) return "";
+                return "the label reads \"" + caption + "\" at value " + std::to_string(value);
+            });
+        },
+    });
+}
+
 class SlidehueEnds : public ::testing::TestWithParam<Ending<frmSlidehue>> {};
 
 TEST_P(SlidehueEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Slidehue::program, GetParam()); }

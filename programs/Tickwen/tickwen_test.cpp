@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +171,27 @@ TEST(Tickwen, TheAnswerStandsCentredWhiteOnBlackInTheSerifFace) {
         d.call([&] { form.txtResult.Font = forms::Font{.Name = "Sans Serif", .Size = 9.75, .Bold = true}; });
         const Ink plain = inkIn(d.render(form), box);
         EXPECT_LT(serif.last - serif.first, (plain.last - plain.first) * 0.95) << "the letters are no serif face's";
+    });
+}
+
+// The sentence shown answers the check box it names, as that box stands now; the box stays locked.
+TEST(Tickwen, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Tickwen::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmTickwen")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<frmTickwen>();
+            return d.read([&]() -> std::string {
+                const std::string text = form.txtResult.Text;
+                const std::int16_t sound = form.chkSound.Value, colors = form.chkColors.Value;
+                if (!form.txtResult.Locked) return "the text box is no longer locked";
+                if (text == "No sound please" && sound == 0) return "";
+                if (text == "Yes, give me sound" && sound == 1) return "";
+                if (text == "No colors please" && colors == 0) return "";
+                if (text == "Yes, give me colors" && colors == 1) return "";
+                return "the text box reads \"" + text + "\" with Sound " + std::to_string(sound) + " and Colors " +
+                       std::to_string(colors);
+            });
+        },
     });
 }
 

@@ -155,6 +155,20 @@ TEST(Tooldeck, WideningTheWindowWidensTheToolbar) {
     });
 }
 
+// The check mark is the toolbar's visibility.
+TEST(Tooldeck, ARandomUserFindsNoFault) {
+    forms::testing::useAtRandom(Tooldeck::program, {
+        .endings = {forms::testing::working("cmdExit"), forms::testing::working("mnuExit"),
+                    forms::testing::closing("frmTooldeck")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<frmTooldeck>();
+            return d.read([&]() -> std::string {
+                return form.mnuToolbar.Checked == form.Picture1.Visible ? "" : "the check mark and the toolbar differ";
+            });
+        },
+    });
+}
+
 class TooldeckEnds : public ::testing::TestWithParam<Ending<frmTooldeck>> {};
 
 TEST_P(TooldeckEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Tooldeck::program, GetParam()); }
