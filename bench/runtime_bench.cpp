@@ -28,7 +28,7 @@ void addFigures(bench::Figures& figures, bench::Windows& w) {
                  .check = [&w] { bench::checkSameCircle(w.wheel, w.plainWheel); }});
 
     // The tick's drawing; both sides put it on the screen later, at most once per tick.
-    constexpr int Ticks = 50;
+    constexpr int Ticks = 400;
     figures.add({.name = "Dotspray's tick (100 dots of DrawWidth 10)",
                  .unit = "us/tick",
                  .suite = [&w] { return Micro / Ticks * bench::secondsFor(Ticks, [&w] { w.spray.Timer1.Timer.raise(); }); },

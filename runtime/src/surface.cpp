@@ -39,6 +39,7 @@ void SurfaceCore::grow(const QSize& size) {
 }
 
 void SurfaceCore::matchRatio() {
+    ratioKnown_ = true;
     const double ratio = widget_.devicePixelRatioF();
     if (image_.isNull() || image_.devicePixelRatio() == ratio) return;
     image_ = image_.scaled(scaledUp(size_, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -52,7 +53,8 @@ QImage& SurfaceCore::image() {
         image_.setDevicePixelRatio(ratio);
         image_.fill(Qt::transparent);
     }
-    matchRatio();
+    // Asking the widget for its ratio costs more than a dot; it changes only with the screen.
+    if (!ratioKnown_) matchRatio();
     return image_;
 }
 
@@ -285,6 +287,11 @@ CanvasWidget::CanvasWidget(QWidget* parent, const State& owner, const Picture* p
     : QWidget(parent), surface(*this, owner), owner_(owner), picture_(picture) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool CanvasWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) surface.forgetRatio();
+    return QWidget::event(event);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {

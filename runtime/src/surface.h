@@ -55,6 +55,8 @@ public:
     void showWaiting();
     // Whether drawing waits for its display frame to reach the screen.
     bool waiting() const { return !waiting_.isEmpty(); }
+    // The widget is on another screen, perhaps of another device pixel ratio.
+    void forgetRatio() { ratioKnown_ = false; }
 
 private:
     QImage& image();
@@ -84,6 +86,7 @@ private:
     QRect dotBounds_;
     std::int16_t spansWidth_ = 0;
     double spansRatio_ = 0;
+    bool ratioKnown_ = false;
     QPointF spansWithin_;
     // Drawing reaches the screen at most once per display frame; what is drawn in between waits.
     // A loop that draws and pumps events on every pass would otherwise wait for the window system
@@ -104,6 +107,7 @@ public:
     std::function<void()> onClick, onDblClick, onResized;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
