@@ -4,27 +4,27 @@
 
 #include <forms/testing.h>
 
-#include "session.h"
-
 #include <forms/seam.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QRect>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRect>
 #include <QWidget>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace forms::testing {
 
@@ -298,7 +298,7 @@ void RandomUser::next(Driver& d) {
     }
     if (scene.windows.empty()) { // between two windows: the program is on its way to its next one
         record({UserEvent::Kind::Key, "", "", "nothing to act on", false, false});
-        d.waitUntil([] { return true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return;
     }
     // The program's ways to end come now and then only, so that it lives long enough to get into
@@ -364,14 +364,14 @@ RandomUser::Prepared RandomUser::mouse(Driver& d, const Scene& scene, const Wind
     const Modifiers held = modifiers();
     const std::string how = std::to_string(static_cast<int>(pressed)) + (held == Modifiers::None ? "" : " with keys");
     // A drop-down's item takes a click of any button; a control, a click of the left one.
-    const bool left = scene.menuOnScreen.contains(window.origin + at) ? !reached.empty() : pressed == Button::Left;
+    const bool works = scene.menuOnScreen.contains(window.origin + at) ? !reached.empty() : pressed == Button::Left;
     const std::uint64_t kind = below(100);
     if (kind < 60) {
-        return {{UserEvent::Kind::Click, window.name, reached, "button " + how, left, window.blocked},
+        return {{UserEvent::Kind::Click, window.name, reached, "button " + how, works, window.blocked},
                 [&d, form, x, y, pressed, held] { d.click(*form, x, y, pressed, held); }};
     }
     if (kind < 75) {
-        return {{UserEvent::Kind::DoubleClick, window.name, reached, "button " + how, left, window.blocked},
+        return {{UserEvent::Kind::DoubleClick, window.name, reached, "button " + how, works, window.blocked},
                 [&d, form, x, y, pressed, held] { d.doubleClick(*form, x, y, pressed, held); }};
     }
     const auto bar = std::find_if(window.controls.begin(), window.controls.end(),
@@ -384,7 +384,7 @@ RandomUser::Prepared RandomUser::mouse(Driver& d, const Scene& scene, const Wind
     std::vector<QPoint> path;
     for (std::uint64_t steps = 1 + below(4); steps > 0; --steps) path.push_back(point());
     // A drag works a control only where it ends on the control it began on, as a click does.
-    const bool worked = left && controlAt(scene, window, path.back().x(), path.back().y()) == reached;
+    const bool worked = works && controlAt(scene, window, path.back().x(), path.back().y()) == reached;
     return {{UserEvent::Kind::Drag, window.name, reached, "button " + how, worked, window.blocked},
             [&d, form, x, y, pressed, held, path] {
                 d.press(*form, x, y, pressed, held);
