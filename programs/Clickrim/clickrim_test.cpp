@@ -221,4 +221,11 @@ TEST_P(ClickrimEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZ
 INSTANTIATE_TEST_SUITE_P(Clickrim, ClickrimEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
                          forms::testing::EndingName());
 
+// Whatever the user does, the window shows red and green rings on white and the controls, nothing else.
+TEST(Clickrim, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Clickrim::program, {.endings = {working("cmdExit"), closing("Form1")},
+                                   .invariants = showsOnlyColours<Form1>({White, Red, Green})});
+}
+
 } // namespace

@@ -393,4 +393,25 @@ TEST_P(FetchlyEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZe
 INSTANTIATE_TEST_SUITE_P(Fetchly, FetchlyEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
                          forms::testing::EndingName());
 
+// Whatever the user does, the image stays where it stands and its size on the cycle of growth
+// steps, and the picture box keeps its size; the build's own picture loads at every press.
+TEST(Fetchly, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Fetchly::program, {
+        .endings = {working("cmdExit"), closing("Form1")},
+        .invariants = [](Driver& d) -> std::string {
+            auto& form = d.form<Form1>();
+            return d.read([&form]() -> std::string {
+                const float height = form.Image1.Height.get();
+                const float steps = (height - 1455.0f) / 100.0f;
+                if (steps != std::floor(steps) || steps < 0 || steps > 15) return "the image is " + std::to_string(height) + " high";
+                if (form.Image1.Width.get() - height != 480.0f) return "the image lost its proportions";
+                if (form.Image1.Left.get() != 4200.0f || form.Image1.Top.get() != 720.0f) return "the image moved";
+                if (form.Picture1.Width.get() != 2535.0f || form.Picture1.Height.get() != 2415.0f) return "the picture box changed its size";
+                return "";
+            });
+        },
+    });
+}
+
 } // namespace

@@ -231,4 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                            }}})),
     forms::testing::EndingName());
 
+// Whatever the user does, the window shows red lines on white and the controls, nothing else.
+TEST(Scrawlo, ARandomUserFindsNoFault) {
+    using namespace forms::testing;
+    useAtRandom(Scrawlo::program, {.endings = {working("cmdExit"), closing("Form1")},
+                                   .invariants = showsOnlyColours<Form1>({White, Red})});
+}
+
 } // namespace

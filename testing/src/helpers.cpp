@@ -51,12 +51,14 @@ int Snapshot::ink(Color ground, const PixelArea& area) const {
     return inside.width() * inside.height() - count(ground, area);
 }
 
-int Snapshot::inkOutside(Color ground, const std::vector<PixelArea>& skipped) const {
-    int ink = 0;
+int Snapshot::inkOutside(Color ground, const std::vector<PixelArea>& skipped) const { return strays({ground}, skipped); }
+
+int Snapshot::strays(const std::vector<Color>& colours, const std::vector<PixelArea>& skipped) const {
+    int found = 0;
     for (int y = 0; y < height(); ++y)
         for (int x = 0; x < width(); ++x)
-            if (!anyContains(skipped, x, y) && pixel(x, y) != ground) ++ink;
-    return ink;
+            if (!anyContains(skipped, x, y) && std::find(colours.begin(), colours.end(), pixel(x, y)) == colours.end()) ++found;
+    return found;
 }
 
 float FreshRandomSequence::operator[](std::size_t index) {

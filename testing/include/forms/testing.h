@@ -74,6 +74,8 @@ public:
     // for the areas skipped (the controls, say, when the ink of a drawing is wanted).
     int ink(Color ground, const PixelArea& area) const;
     int inkOutside(Color ground, const std::vector<PixelArea>& skipped = {}) const;
+    // How many pixels outside the skipped areas have none of the colours: paint where none belongs.
+    int strays(const std::vector<Color>& colours, const std::vector<PixelArea>& skipped = {}) const;
 
     explicit Snapshot(std::shared_ptr<const detail::SnapshotData> data) : data_(std::move(data)) {}
 
@@ -381,5 +383,17 @@ struct RandomUse {
 
 // Runs the random user on the program from each seed in turn; stops at the first failure.
 void useAtRandom(const Program& program, const RandomUse& use);
+
+// The invariant of a program that draws on form F in these colours and never clears it: outside
+// the controls the window shows no other colour. A drawing that only grows keeps a stray pixel, so
+// a look at every twentieth event finds it.
+template <class F> std::function<std::string(Driver&)> showsOnlyColours(std::vector<Color> colours) {
+    return [colours, events = 0](Driver& d) mutable -> std::string {
+        if (++events % 20 != 0) return "";
+        const F& form = d.form<F>();
+        const int strays = d.render(form).strays(colours, d.controlAreas(form));
+        return strays == 0 ? "" : std::to_string(strays) + " pixels show none of the drawing's colours";
+    };
+}
 
 } // namespace forms::testing
