@@ -64,8 +64,8 @@ Measured measure(const Figure& figure, int rounds) {
         values.push_back(!paired ? s : figure.difference ? s - p : s / p);
     }
     const double median = quantile(values, 0.5);
-    return {&figure, quantile(suite, 0.5), paired ? quantile(plain, 0.5) : 0, median, quantile(values, 0.25),
-            quantile(values, 0.75)};
+    return {&figure, quantile(suite, 0.5),   paired ? quantile(plain, 0.5) : 0,
+            median,  quantile(values, 0.25), quantile(values, 0.75)};
 }
 
 std::string number(double value) {
@@ -82,9 +82,10 @@ std::string targetText(const Target& target) {
 }
 
 void printHeader(std::ostream& out) {
-    out << std::left << std::setw(52) << "figure" << std::setw(12) << "unit" << std::right << std::setw(11)
-        << "suite" << std::setw(11) << "plain Qt" << std::setw(9) << "compared" << "  " << std::left << std::setw(15)
-        << "spread" << std::setw(11) << "target" << "\n";
+    out << std::left << std::setw(52) << "figure" << std::setw(12) << "unit" << std::right << std::setw(11) << "suite"
+        << std::setw(11) << "plain Qt" << std::setw(9) << "compared"
+        << "  " << std::left << std::setw(15) << "spread" << std::setw(11) << "target"
+        << "\n";
 }
 
 void printLine(std::ostream& out, const Measured& m) {
@@ -92,9 +93,11 @@ void printLine(std::ostream& out, const Measured& m) {
     const bool paired = static_cast<bool>(f.plain);
     out << std::left << std::setw(52) << f.name << std::setw(12) << f.unit << std::right << std::setw(11)
         << number(m.suite) << std::setw(11) << (paired ? number(m.plain) : "-") << std::setw(9)
-        << (!paired ? "-" : f.difference ? (m.value >= 0 ? "+" : "") + number(m.value) : number(m.value)) << "  " << std::left << std::setw(15)
-        << (number(m.low) + "-" + number(m.high)) << std::setw(11) << targetText(f.target)
-        << (f.target.metBy(m.value) ? "met" : "MISSED") << std::endl;
+        << (!paired        ? "-"
+            : f.difference ? (m.value >= 0 ? "+" : "") + number(m.value)
+                           : number(m.value))
+        << "  " << std::left << std::setw(15) << (number(m.low) + "-" + number(m.high)) << std::setw(11)
+        << targetText(f.target) << (f.target.metBy(m.value) ? "met" : "MISSED") << std::endl;
 }
 
 std::string loadAverage() {
@@ -119,8 +122,8 @@ Figures::Figures(std::string title, int argc, char** argv) : title_(std::move(ti
         } else if (argument.rfind("--only=", 0) == 0) {
             only_ = argument.substr(7);
         } else {
-            std::cerr << (argument == "--help" ? "" : "unknown option " + argument + "\n")
-                      << "usage: " << argv[0] << " [--rounds=N] [--only=TEXT]\n"
+            std::cerr << (argument == "--help" ? "" : "unknown option " + argument + "\n") << "usage: " << argv[0]
+                      << " [--rounds=N] [--only=TEXT]\n"
                       << "  --rounds=N   rounds per figure, the two sides alternating (default 15)\n"
                       << "  --only=TEXT  only the figures whose name contains TEXT (not a full run: status 3)\n";
             early_ = argument == "--help" ? 0 : UsageStatus;
@@ -145,9 +148,9 @@ int Figures::run() {
     const std::string platformName = QGuiApplication::instance() ? QGuiApplication::platformName().toStdString()
                                      : platform                  ? platform
                                                                  : "default";
-    std::cout << "\n" << title_ << " (Qt platform " << platformName << ", "
-              << std::thread::hardware_concurrency() << " hardware threads, load average " << loadAverage()
-              << " at the start)\n"
+    std::cout << "\n"
+              << title_ << " (Qt platform " << platformName << ", " << std::thread::hardware_concurrency()
+              << " hardware threads, load average " << loadAverage() << " at the start)\n"
               << "compared: the suite's value / plain Qt's in the same round (+: their difference), the median\n"
               << "of the rounds; spread: the middle half of the rounds' ratios (or values) lies within it\n\n";
     printHeader(std::cout);
@@ -177,9 +180,9 @@ int runBenchmark(const std::string& title, int argc, char** argv, const std::fun
     forms::seam::reportErrorsWithoutBox();
     int status = 0;
     const forms::Program program{.Title = title, .Main = [&] {
-        status = body(figures);
-        forms::endProgram();
-    }};
+                                     status = body(figures);
+                                     forms::endProgram();
+                                 }};
     const int runStatus = forms::run(program, argc, argv);
     return runStatus != 0 ? runStatus : status;
 }

@@ -31,24 +31,31 @@ double circlesPerSecond(const std::function<bool()>& pump, const std::function<v
 }
 
 void addFigures(bench::Figures& figures, bench::Windows& w) {
-    figures.add({.name = "Lullwheel's loop, both paced to the display",
-                 .unit = "circles/s",
-                 .suite = [] { return circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle); },
-                 .plain = [&w] {
-                     return circlesPerSecond([] { QCoreApplication::processEvents(); return true; },
-                                             [&w] { w.plainWheel.drawCircle(); });
-                 },
-                 .target = bench::atLeast(0.95),
-                 .rounds = 7});
+    figures.add(
+        {.name = "Lullwheel's loop, both paced to the display",
+         .unit = "circles/s",
+         .suite = [] { return circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle); },
+         .plain =
+             [&w] {
+                 return circlesPerSecond(
+                     [] {
+                         QCoreApplication::processEvents();
+                         return true;
+                     },
+                     [&w] { w.plainWheel.drawCircle(); });
+             },
+         .target = bench::atLeast(0.95),
+         .rounds = 7});
 
     figures.add({.name = "Repaints a second in Lullwheel's loop",
                  .unit = "repaints/s",
-                 .suite = [&w] {
-                     bench::PaintCounter counter(forms::seam::clientOf(w.wheel));
-                     const Clock::time_point start = Clock::now();
-                     circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle);
-                     return counter.paints / std::chrono::duration<double>(Clock::now() - start).count();
-                 },
+                 .suite =
+                     [&w] {
+                         bench::PaintCounter counter(forms::seam::clientOf(w.wheel));
+                         const Clock::time_point start = Clock::now();
+                         circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle);
+                         return counter.paints / std::chrono::duration<double>(Clock::now() - start).count();
+                     },
                  .target = bench::atLeast(50),
                  .rounds = 5});
 
@@ -57,15 +64,16 @@ void addFigures(bench::Figures& figures, bench::Windows& w) {
     // One tick as the timer raises it, then events for as long as the timer's interval.
     figures.add({.name = "Screen updates of one Dotspray tick",
                  .unit = "paints",
-                 .suite = [&w] {
-                     bench::settleWindows();
-                     bench::PaintCounter counter(forms::seam::clientOf(w.spray));
-                     w.spray.Timer1.Timer.raise();
-                     const Clock::time_point start = Clock::now();
-                     while (Clock::now() - start < std::chrono::milliseconds(50))
-                         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                     return static_cast<double>(counter.paints);
-                 },
+                 .suite =
+                     [&w] {
+                         bench::settleWindows();
+                         bench::PaintCounter counter(forms::seam::clientOf(w.spray));
+                         w.spray.Timer1.Timer.raise();
+                         const Clock::time_point start = Clock::now();
+                         while (Clock::now() - start < std::chrono::milliseconds(50))
+                             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                         return static_cast<double>(counter.paints);
+                     },
                  .target = bench::atMost(1),
                  .rounds = 9});
 }

@@ -47,9 +47,8 @@ double coreShareAtRest() {
 // Runs Lullwheel and gives what `measure` found while it ran.
 double whileLullwheelRuns(const std::function<double(forms::testing::Driver&, Lullwheel::Form1&)>& measure) {
     double value = 0;
-    forms::testing::runProgram(Lullwheel::program, [&](forms::testing::Driver& d) {
-        value = measure(d, d.form<Lullwheel::Form1>());
-    });
+    forms::testing::runProgram(Lullwheel::program,
+                               [&](forms::testing::Driver& d) { value = measure(d, d.form<Lullwheel::Form1>()); });
     return value;
 }
 
@@ -68,28 +67,30 @@ int main(int argc, char** argv) {
                  .rounds = 3});
     figures.add({.name = "Lullwheel after Stop Drawing",
                  .unit = "% of a core",
-                 .suite = [] {
-                     return whileLullwheelRuns([](forms::testing::Driver& d, Lullwheel::Form1& form) {
-                         d.click(form.cmdStartDrawing);
-                         std::this_thread::sleep_for(std::chrono::seconds(1));
-                         d.click(form.cmdStartDrawing);
-                         return coreShareAtRest();
-                     });
-                 },
+                 .suite =
+                     [] {
+                         return whileLullwheelRuns([](forms::testing::Driver& d, Lullwheel::Form1& form) {
+                             d.click(form.cmdStartDrawing);
+                             std::this_thread::sleep_for(std::chrono::seconds(1));
+                             d.click(form.cmdStartDrawing);
+                             return coreShareAtRest();
+                         });
+                     },
                  .target = bench::atMost(2),
                  .rounds = 3});
     // From a step posted to the resting program's thread to the script's hearing that it ran: an
     // upper bound on how long input waits for the resting loop. One display frame is 16.7 ms.
     figures.add({.name = "Answer of the resting loop",
                  .unit = "ms",
-                 .suite = [] {
-                     return whileLullwheelRuns([](forms::testing::Driver& d, Lullwheel::Form1&) {
-                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                         const Clock::time_point start = Clock::now();
-                         d.call([] {});
-                         return 1e3 * std::chrono::duration<double>(Clock::now() - start).count();
-                     });
-                 },
+                 .suite =
+                     [] {
+                         return whileLullwheelRuns([](forms::testing::Driver& d, Lullwheel::Form1&) {
+                             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                             const Clock::time_point start = Clock::now();
+                             d.call([] {});
+                             return 1e3 * std::chrono::duration<double>(Clock::now() - start).count();
+                         });
+                     },
                  .target = bench::atMost(1000.0 / 60),
                  .rounds = 9});
     return figures.run();

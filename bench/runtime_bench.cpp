@@ -20,38 +20,42 @@ void addFigures(bench::Figures& figures, bench::Windows& w) {
     figures.add(bench::halteraCount(w));
 
     constexpr int Circles = 2000;
-    figures.add({.name = "Lullwheel's DrawCircle",
-                 .unit = "us/circle",
-                 .suite = [] { return Micro / Circles * bench::secondsFor(Circles, Lullwheel::DrawCircle); },
-                 .plain = [&w] { return Micro / Circles * bench::secondsFor(Circles, [&w] { w.plainWheel.drawCircle(); }); },
-                 .target = bench::atMost(1.0),
-                 .check = [&w] { bench::checkSameCircle(w.wheel, w.plainWheel); }});
+    figures.add(
+        {.name = "Lullwheel's DrawCircle",
+         .unit = "us/circle",
+         .suite = [] { return Micro / Circles * bench::secondsFor(Circles, Lullwheel::DrawCircle); },
+         .plain = [&w] { return Micro / Circles * bench::secondsFor(Circles, [&w] { w.plainWheel.drawCircle(); }); },
+         .target = bench::atMost(1.0),
+         .check = [&w] { bench::checkSameCircle(w.wheel, w.plainWheel); }});
 
     // The tick's drawing; both sides put it on the screen later, at most once per tick.
     constexpr int Ticks = 400;
-    figures.add({.name = "Dotspray's tick (100 dots of DrawWidth 10)",
-                 .unit = "us/tick",
-                 .suite = [&w] { return Micro / Ticks * bench::secondsFor(Ticks, [&w] { w.spray.Timer1.Timer.raise(); }); },
-                 .plain = [&w] { return Micro / Ticks * bench::secondsFor(Ticks, [&w] { w.plainSpray.tick(); }); },
-                 .target = bench::atMost(0.8)});
+    figures.add(
+        {.name = "Dotspray's tick (100 dots of DrawWidth 10)",
+         .unit = "us/tick",
+         .suite = [&w] { return Micro / Ticks * bench::secondsFor(Ticks, [&w] { w.spray.Timer1.Timer.raise(); }); },
+         .plain = [&w] { return Micro / Ticks * bench::secondsFor(Ticks, [&w] { w.plainSpray.tick(); }); },
+         .target = bench::atMost(0.8)});
 
     // A loop that writes a property on every pass, so that the pump never rests, against the same
     // loop in plain Qt.
     constexpr int Pumps = 20000;
     figures.add({.name = "Event pump in a loop that acts",
                  .unit = "ns/call",
-                 .suite = [&w] {
-                     return 1e9 / Pumps * bench::secondsFor(Pumps, [&w] {
-                         w.wheel.CurrentX = 0;
-                         forms::pumpEvents();
-                     });
-                 },
-                 .plain = [&w] {
-                     return 1e9 / Pumps * bench::secondsFor(Pumps, [&w] {
-                         w.plainWheel.currentX = 0;
-                         QCoreApplication::processEvents();
-                     });
-                 },
+                 .suite =
+                     [&w] {
+                         return 1e9 / Pumps * bench::secondsFor(Pumps, [&w] {
+                                    w.wheel.CurrentX = 0;
+                                    forms::pumpEvents();
+                                });
+                     },
+                 .plain =
+                     [&w] {
+                         return 1e9 / Pumps * bench::secondsFor(Pumps, [&w] {
+                                    w.plainWheel.currentX = 0;
+                                    QCoreApplication::processEvents();
+                                });
+                     },
                  .target = bench::atMost(1.25)});
 }
 

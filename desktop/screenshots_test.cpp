@@ -17,7 +17,7 @@ namespace {
 
 const QStringList programs = QString::fromUtf8(SUITE_PROGRAMS).split(QLatin1Char(','), Qt::SkipEmptyParts);
 const QString committed = QStringLiteral(SCREENSHOTS);
-const char *const remedy = "run scripts/screenshots.sh and commit docs/screenshots";
+const char* const remedy = "run scripts/screenshots.sh and commit docs/screenshots";
 
 class Screenshot : public ::testing::TestWithParam<QString> {};
 
@@ -38,7 +38,8 @@ TEST_P(Screenshot, MatchesTheWindowTheProgramDrawsNow) {
     ASSERT_EQ(program.exitCode(), 0);
 
     const QImage now = QImage(made).convertToFormat(QImage::Format_RGB32);
-    const QImage kept = QImage(QDir(committed).filePath(name + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage kept =
+        QImage(QDir(committed).filePath(name + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(now.isNull());
     ASSERT_FALSE(kept.isNull()) << "docs/screenshots has no picture of " << name.toStdString() << ": " << remedy;
     ASSERT_EQ(kept.size(), now.size()) << "the window of " << name.toStdString() << " has another size now: " << remedy;
@@ -49,17 +50,17 @@ TEST_P(Screenshot, MatchesTheWindowTheProgramDrawsNow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Screenshot, ::testing::ValuesIn(programs.begin(), programs.end()),
-                         [](const auto &info) { return info.param.toStdString(); });
+                         [](const auto& info) { return info.param.toStdString(); });
 
 // A picture of a program that is no more would stand in the README for nothing.
 TEST(Screenshots, EachPictureIsOfAProgram) {
-    for (const QString &picture : QDir(committed).entryList({QStringLiteral("*.png")}, QDir::Files))
+    for (const QString& picture : QDir(committed).entryList({QStringLiteral("*.png")}, QDir::Files))
         EXPECT_TRUE(programs.contains(picture.chopped(4))) << picture.toStdString() << " is of no program: " << remedy;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -24,25 +24,14 @@ const QString windowTitleText = QStringLiteral("Forms Suite Gallery");
 // The preview's room: the largest window of the suite at its own size.
 constexpr QSize previewRoom{480, 360};
 
-}  // namespace
+} // namespace
 
-GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const QString &cacheFolder, QWidget *parent)
-    : QWidget(parent),
-      start_(std::move(start)),
-      list_(new ProgramList),
-      browser_(new QSplitter(Qt::Horizontal)),
+GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const QString& cacheFolder, QWidget* parent)
+    : QWidget(parent), start_(std::move(start)), list_(new ProgramList), browser_(new QSplitter(Qt::Horizontal)),
       hint_(new QLabel(tr("Double-click a program, or select it and press Enter, to start it."))),
-      emptyNotice_(new QLabel),
-      details_(new QWidget),
-      title_(new QLabel),
-      about_(new QLabel),
-      tryThis_(new QLabel),
-      startButton_(new QPushButton(tr("&Start"))),
-      traceButton_(new QPushButton(tr("Start with &trace"))),
-      status_(new QLabel),
-      preview_(new QLabel),
-      sources_(new SourceView),
-      trace_(new TracePanel),
+      emptyNotice_(new QLabel), details_(new QWidget), title_(new QLabel), about_(new QLabel), tryThis_(new QLabel),
+      startButton_(new QPushButton(tr("&Start"))), traceButton_(new QPushButton(tr("Start with &trace"))),
+      status_(new QLabel), preview_(new QLabel), sources_(new SourceView), trace_(new TracePanel),
       previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)) {
     setWindowTitle(windowTitleText);
     resize(1280, 860);
@@ -71,7 +60,7 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const 
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     title_->setFont(titleFont);
-    for (QLabel *text : {about_, tryThis_}) {
+    for (QLabel* text : {about_, tryThis_}) {
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -89,33 +78,33 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const 
     sources_->setObjectName(QStringLiteral("sources"));
 
     // What the program is, beside the picture of its window; its source below.
-    auto *text = new QVBoxLayout;
+    auto* text = new QVBoxLayout;
     text->addWidget(title_);
     text->addWidget(about_);
     text->addWidget(tryThis_);
-    auto *starting = new QHBoxLayout;
+    auto* starting = new QHBoxLayout;
     starting->addWidget(startButton_);
     starting->addWidget(traceButton_);
     starting->addWidget(status_, 1);
     text->addLayout(starting);
     text->addStretch(1);
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addLayout(text, 1);
     top->addWidget(preview_);
     // The trace beside the source, so that a line of the one can be found in the other.
-    auto *reading = new QSplitter(Qt::Horizontal);
+    auto* reading = new QSplitter(Qt::Horizontal);
     reading->addWidget(sources_);
     reading->addWidget(trace_);
     reading->setStretchFactor(0, 3);
     reading->setStretchFactor(1, 2);
     reading->setChildrenCollapsible(false);
-    auto *detailsLayout = new QVBoxLayout(details_);
+    auto* detailsLayout = new QVBoxLayout(details_);
     detailsLayout->setContentsMargins(0, 0, 0, 0);
     detailsLayout->addLayout(top);
     detailsLayout->addWidget(reading, 1);
 
-    auto *listSide = new QWidget;
-    auto *listLayout = new QVBoxLayout(listSide);
+    auto* listSide = new QWidget;
+    auto* listLayout = new QVBoxLayout(listSide);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(hint_);
     listLayout->addWidget(list_);
@@ -124,31 +113,31 @@ GalleryWindow::GalleryWindow(const QString &programFolder, Starter start, const 
     browser_->setStretchFactor(1, 1);
     browser_->setChildrenCollapsible(false);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_, 1);
     layout->addWidget(emptyNotice_, 1);
 
     connect(previews_, &PreviewMaker::ready, this, &GalleryWindow::showPreview);
-    connect(previews_, &PreviewMaker::failed, this, [this](const QString &programPath, const QString &reason) {
-        const Program *shown = programOf(list_->currentItem());
+    connect(previews_, &PreviewMaker::failed, this, [this](const QString& programPath, const QString& reason) {
+        const Program* shown = programOf(list_->currentItem());
         if (shown && shown->path == programPath) preview_->setText(tr("No picture of the window:\n%1").arg(reason));
     });
     // What is shown follows the list's cursor; only then are the source and the picture read.
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { showProgram(item); });
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showProgram(item); });
     // activated comes from Enter or Return and from the style's way of opening an item with the mouse.
     connect(list_, &QAbstractItemView::activated, this,
-            [this](const QModelIndex &index) { startProgramOf(list_->itemFromIndex(index), false); });
+            [this](const QModelIndex& index) { startProgramOf(list_->itemFromIndex(index), false); });
     connect(startButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), false); });
     connect(traceButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), true); });
 
     fillList(programFolder);
 }
 
-void GalleryWindow::fillList(const QString &programFolder) {
+void GalleryWindow::fillList(const QString& programFolder) {
     programs_ = findPrograms(programFolder);
-    QTreeWidgetItem *heading = nullptr;
+    QTreeWidgetItem* heading = nullptr;
     for (std::size_t i = 0; i < programs_.size(); ++i) {
-        const Program &program = programs_[i];
+        const Program& program = programs_[i];
         if (heading == nullptr || heading->text(0) != program.group) {
             heading = new QTreeWidgetItem(list_, {program.group});
             heading->setFlags(Qt::ItemIsEnabled);
@@ -158,7 +147,7 @@ void GalleryWindow::fillList(const QString &programFolder) {
             heading->setFirstColumnSpanned(true);
             heading->setExpanded(true);
         }
-        auto *row = new QTreeWidgetItem(heading, {program.name, program.shows});
+        auto* row = new QTreeWidgetItem(heading, {program.name, program.shows});
         row->setData(0, indexRole, static_cast<int>(i));
         row->setToolTip(0, program.path);
     }
@@ -173,15 +162,15 @@ void GalleryWindow::fillList(const QString &programFolder) {
     }
 }
 
-const Program *GalleryWindow::programOf(const QTreeWidgetItem *item) const {
+const Program* GalleryWindow::programOf(const QTreeWidgetItem* item) const {
     if (item == nullptr || !item->data(0, indexRole).isValid()) {
-        return nullptr;  // a heading
+        return nullptr; // a heading
     }
     return &programs_[static_cast<std::size_t>(item->data(0, indexRole).toInt())];
 }
 
-void GalleryWindow::showProgram(const QTreeWidgetItem *item) {
-    const Program *program = programOf(item);
+void GalleryWindow::showProgram(const QTreeWidgetItem* item) {
+    const Program* program = programOf(item);
     if (program == nullptr) {
         return;
     }
@@ -198,10 +187,10 @@ void GalleryWindow::showProgram(const QTreeWidgetItem *item) {
     }
 }
 
-void GalleryWindow::showPreview(const QString &programPath, const QImage &picture) {
-    const Program *shown = programOf(list_->currentItem());
+void GalleryWindow::showPreview(const QString& programPath, const QImage& picture) {
+    const Program* shown = programOf(list_->currentItem());
     if (shown == nullptr || shown->path != programPath) {
-        return;  // the user has moved on
+        return; // the user has moved on
     }
     QPixmap pixmap = QPixmap::fromImage(picture);
     // A window larger than the room is shown smaller, never larger than it is.
@@ -213,8 +202,8 @@ void GalleryWindow::showPreview(const QString &programPath, const QImage &pictur
     preview_->setPixmap(pixmap);
 }
 
-void GalleryWindow::startProgramOf(const QTreeWidgetItem *item, bool traced) {
-    const Program *program = programOf(item);
+void GalleryWindow::startProgramOf(const QTreeWidgetItem* item, bool traced) {
+    const Program* program = programOf(item);
     if (program == nullptr) {
         return;
     }
@@ -240,4 +229,4 @@ void GalleryWindow::startProgramOf(const QTreeWidgetItem *item, bool traced) {
     activateWindow();
 }
 
-}  // namespace gallery
+} // namespace gallery

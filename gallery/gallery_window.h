@@ -27,32 +27,32 @@ class GalleryWindow : public QWidget {
 
 public:
     // Previews are kept in cacheFolder.
-    GalleryWindow(const QString &programFolder, Starter start, const QString &cacheFolder, QWidget *parent = nullptr);
+    GalleryWindow(const QString& programFolder, Starter start, const QString& cacheFolder, QWidget* parent = nullptr);
 
 private:
-    void fillList(const QString &programFolder);
-    const Program *programOf(const QTreeWidgetItem *item) const;
-    void showProgram(const QTreeWidgetItem *item);
-    void showPreview(const QString &programPath, const QImage &picture);
-    void startProgramOf(const QTreeWidgetItem *item, bool traced);
+    void fillList(const QString& programFolder);
+    const Program* programOf(const QTreeWidgetItem* item) const;
+    void showProgram(const QTreeWidgetItem* item);
+    void showPreview(const QString& programPath, const QImage& picture);
+    void startProgramOf(const QTreeWidgetItem* item, bool traced);
 
     Starter start_;
     std::vector<Program> programs_;
-    ProgramList *list_;
-    QSplitter *browser_;  // the list beside the details, hidden while there is nothing to list
-    QLabel *hint_;
-    QLabel *emptyNotice_;
-    QWidget *details_;
-    QLabel *title_;
-    QLabel *about_;
-    QLabel *tryThis_;
-    QPushButton *startButton_;
-    QPushButton *traceButton_;
-    QLabel *status_;
-    QLabel *preview_;
-    SourceView *sources_;
-    TracePanel *trace_;
-    PreviewMaker *previews_;
+    ProgramList* list_;
+    QSplitter* browser_; // the list beside the details, hidden while there is nothing to list
+    QLabel* hint_;
+    QLabel* emptyNotice_;
+    QWidget* details_;
+    QLabel* title_;
+    QLabel* about_;
+    QLabel* tryThis_;
+    QPushButton* startButton_;
+    QPushButton* traceButton_;
+    QLabel* status_;
+    QLabel* preview_;
+    SourceView* sources_;
+    TracePanel* trace_;
+    PreviewMaker* previews_;
 };
 
-}  // namespace gallery
+} // namespace gallery

@@ -5,7 +5,7 @@
 
 namespace gallery {
 
-LaunchOutcome startDetachedProgram(const Launch &launch) {
+LaunchOutcome startDetachedProgram(const Launch& launch) {
     QProcess process;
     process.setProgram(launch.programPath);
     // Some programs look for files beside themselves; starting them in their own folder keeps any
@@ -25,4 +25,4 @@ LaunchOutcome startDetachedProgram(const Launch &launch) {
     return {false, process.errorString()};
 }
 
-}  // namespace gallery
+} // namespace gallery

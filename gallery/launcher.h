@@ -21,9 +21,9 @@ struct LaunchOutcome {
 
 // Starts a program; the gallery takes it as a parameter so that tests can watch what would be
 // started without starting anything.
-using Starter = std::function<LaunchOutcome(const Launch &launch)>;
+using Starter = std::function<LaunchOutcome(const Launch& launch)>;
 
 // Starts the program as its own process, independent of the gallery, in its own folder.
-LaunchOutcome startDetachedProgram(const Launch &launch);
+LaunchOutcome startDetachedProgram(const Launch& launch);
 
-}  // namespace gallery
+} // namespace gallery

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     const std::string name = "gallery";
     if (const auto status = forms::start::readCommandLine(
             argc, argv, name, "the Forms Suite's gallery: lists the suite's programs and starts them.", {}))

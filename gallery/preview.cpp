@@ -12,13 +12,13 @@ namespace gallery {
 namespace {
 // A program that has not drawn its window by then will not.
 constexpr int patienceMs = 20000;
-}  // namespace
+} // namespace
 
-PreviewMaker::PreviewMaker(QString cacheFolder, double devicePixelRatio, QObject *parent)
+PreviewMaker::PreviewMaker(QString cacheFolder, double devicePixelRatio, QObject* parent)
     : QObject(parent), cacheFolder_(std::move(cacheFolder)), devicePixelRatio_(devicePixelRatio) {}
 
 PreviewMaker::~PreviewMaker() {
-    for (QProcess *process : std::as_const(making_)) {
+    for (QProcess* process : std::as_const(making_)) {
         process->disconnect(this);
         process->kill();
         process->waitForFinished(1000);
@@ -26,16 +26,17 @@ PreviewMaker::~PreviewMaker() {
     }
 }
 
-QString PreviewMaker::cacheFileOf(const QString &programPath) const {
+QString PreviewMaker::cacheFileOf(const QString& programPath) const {
     // A new build of the program has a new time and so a new picture.
     const QFileInfo program(programPath);
-    return QDir(cacheFolder_).absoluteFilePath(QStringLiteral("%1-%2-%3x.png")
-                                                   .arg(program.fileName())
-                                                   .arg(program.lastModified().toMSecsSinceEpoch())
-                                                   .arg(devicePixelRatio_));
+    return QDir(cacheFolder_)
+        .absoluteFilePath(QStringLiteral("%1-%2-%3x.png")
+                              .arg(program.fileName())
+                              .arg(program.lastModified().toMSecsSinceEpoch())
+                              .arg(devicePixelRatio_));
 }
 
-std::optional<QImage> PreviewMaker::preview(const QString &programPath) {
+std::optional<QImage> PreviewMaker::preview(const QString& programPath) {
     const QString cached = cacheFileOf(programPath);
     if (QImage picture(cached); !picture.isNull()) {
         picture.setDevicePixelRatio(devicePixelRatio_);
@@ -50,7 +51,7 @@ std::optional<QImage> PreviewMaker::preview(const QString &programPath) {
         });
         return std::nullopt;
     }
-    auto *process = new QProcess;
+    auto* process = new QProcess;
     making_.insert(programPath, process);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -69,7 +70,7 @@ std::optional<QImage> PreviewMaker::preview(const QString &programPath) {
     return std::nullopt;
 }
 
-void PreviewMaker::finish(const QString &programPath, QProcess *process) {
+void PreviewMaker::finish(const QString& programPath, QProcess* process) {
     if (making_.value(programPath) != process) {
         return;
     }
@@ -77,8 +78,7 @@ void PreviewMaker::finish(const QString &programPath, QProcess *process) {
     process->deleteLater();
     const QString cached = cacheFileOf(programPath);
     const QString part = cached + QStringLiteral(".part");
-    const bool drawn = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 &&
-                       QFile::exists(part);
+    const bool drawn = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 && QFile::exists(part);
     if (!drawn || !QFile::rename(part, cached)) {
         QFile::remove(part);
         const QString said = QString::fromLocal8Bit(process->readAll()).trimmed();
@@ -90,4 +90,4 @@ void PreviewMaker::finish(const QString &programPath, QProcess *process) {
     emit ready(programPath, picture);
 }
 
-}  // namespace gallery
+} // namespace gallery

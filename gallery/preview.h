@@ -19,23 +19,23 @@ class PreviewMaker : public QObject {
     Q_OBJECT
 
 public:
-    PreviewMaker(QString cacheFolder, double devicePixelRatio, QObject *parent = nullptr);
+    PreviewMaker(QString cacheFolder, double devicePixelRatio, QObject* parent = nullptr);
     ~PreviewMaker() override;
 
     // The picture, when it is made already. Otherwise starts making it, and ready or failed follows.
-    std::optional<QImage> preview(const QString &programPath);
+    std::optional<QImage> preview(const QString& programPath);
 
 signals:
-    void ready(const QString &programPath, const QImage &picture);
-    void failed(const QString &programPath, const QString &reason);
+    void ready(const QString& programPath, const QImage& picture);
+    void failed(const QString& programPath, const QString& reason);
 
 private:
-    QString cacheFileOf(const QString &programPath) const;
-    void finish(const QString &programPath, QProcess *process);
+    QString cacheFileOf(const QString& programPath) const;
+    void finish(const QString& programPath, QProcess* process);
 
     QString cacheFolder_;
     double devicePixelRatio_;
-    QHash<QString, QProcess *> making_;
+    QHash<QString, QProcess*> making_;
 };
 
-}  // namespace gallery
+} // namespace gallery

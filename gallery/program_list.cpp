@@ -2,9 +2,9 @@
 
 namespace gallery {
 
-ProgramList::ProgramList(QWidget *parent) : QTreeWidget(parent) {}
+ProgramList::ProgramList(QWidget* parent) : QTreeWidget(parent) {}
 
-bool ProgramList::isProgramRow(const QModelIndex &index) const {
+bool ProgramList::isProgramRow(const QModelIndex& index) const {
     return index.isValid() && (index.flags() & Qt::ItemIsSelectable);
 }
 
@@ -49,4 +49,4 @@ QModelIndex ProgramList::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     return currentIndex();
 }
 
-}  // namespace gallery
+} // namespace gallery

@@ -10,14 +10,14 @@ class ProgramList : public QTreeWidget {
     Q_OBJECT
 
 public:
-    explicit ProgramList(QWidget *parent = nullptr);
+    explicit ProgramList(QWidget* parent = nullptr);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
-    bool isProgramRow(const QModelIndex &index) const;
+    bool isProgramRow(const QModelIndex& index) const;
     QModelIndex nearestProgramRow(QModelIndex from, bool downward) const;
 };
 
-}  // namespace gallery
+} // namespace gallery

@@ -18,7 +18,7 @@ namespace {
 // Keywords, types, texts, numbers, comments and preprocessor lines of C++, in quiet colours.
 class CppHighlighter : public QSyntaxHighlighter {
 public:
-    explicit CppHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {
+    explicit CppHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
         const auto format = [](QColor colour, bool bold = false, bool italic = false) {
             QTextCharFormat f;
             f.setForeground(colour);
@@ -31,12 +31,15 @@ public:
             "else|enum|explicit|extern|false|float|for|friend|if|inline|int|long|namespace|new|noexcept|"
             "nullptr|operator|override|private|protected|public|return|short|signed|sizeof|static|"
             "static_cast|struct|switch|template|this|throw|true|try|typename|unsigned|using|virtual|void|while");
-        rules_.push_back({QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(keywords)), format(QColor(0x00, 0x00, 0xA0), true)});
-        rules_.push_back({QRegularExpression(QStringLiteral("\\bforms::\\w+|\\b(Variant|Integer|Long|Single|Double|String|"
-                                                            "VariantArray|True|False)\\b")),
-                          format(QColor(0x00, 0x70, 0x70))});
-        rules_.push_back({QRegularExpression(QStringLiteral("\\b\\d+(\\.\\d+)?([eE][-+]?\\d+)?[fFuUlL]*\\b|\\b0x[0-9A-Fa-f]+\\b")),
-                          format(QColor(0x90, 0x40, 0x00))});
+        rules_.push_back(
+            {QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(keywords)), format(QColor(0x00, 0x00, 0xA0), true)});
+        rules_.push_back(
+            {QRegularExpression(QStringLiteral("\\bforms::\\w+|\\b(Variant|Integer|Long|Single|Double|String|"
+                                               "VariantArray|True|False)\\b")),
+             format(QColor(0x00, 0x70, 0x70))});
+        rules_.push_back(
+            {QRegularExpression(QStringLiteral("\\b\\d+(\\.\\d+)?([eE][-+]?\\d+)?[fFuUlL]*\\b|\\b0x[0-9A-Fa-f]+\\b")),
+             format(QColor(0x90, 0x40, 0x00))});
         rules_.push_back({QRegularExpression(QStringLiteral("^\\s*#\\s*\\w+.*$")), format(QColor(0x80, 0x00, 0x80))});
         rules_.push_back({QRegularExpression(QStringLiteral("\"(\\\\.|[^\"\\\\])*\"|'(\\\\.|[^'\\\\])*'")),
                           format(QColor(0xA0, 0x10, 0x10))});
@@ -44,8 +47,8 @@ public:
     }
 
 protected:
-    void highlightBlock(const QString &text) override {
-        for (const auto &[pattern, format] : rules_) {
+    void highlightBlock(const QString& text) override {
+        for (const auto& [pattern, format] : rules_) {
             for (auto match = pattern.globalMatch(text); match.hasNext();) {
                 const QRegularExpressionMatch found = match.next();
                 setFormat(found.capturedStart(), found.capturedLength(), format);
@@ -78,13 +81,15 @@ private:
     static constexpr int inBlockComment = 1;
 
     // Where the next comment begins, from position on, outside texts and characters in quotes.
-    static int nextCommentStart(const QString &text, int from) {
+    static int nextCommentStart(const QString& text, int from) {
         QChar quote;
         for (int i = from; i + 1 < text.size(); ++i) {
             const QChar c = text[i];
             if (!quote.isNull()) {
-                if (c == QLatin1Char('\\')) ++i;
-                else if (c == quote) quote = QChar();
+                if (c == QLatin1Char('\\'))
+                    ++i;
+                else if (c == quote)
+                    quote = QChar();
             } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 quote = c;
             } else if (c == QLatin1Char('/') && (text[i + 1] == QLatin1Char('/') || text[i + 1] == QLatin1Char('*'))) {
@@ -102,11 +107,11 @@ private:
 // before its source (its handlers).
 QStringList inReadingOrder(QStringList files) {
     QStringList units;
-    for (const QString &file : files) {
+    for (const QString& file : files) {
         const QString unit = QFileInfo(file).completeBaseName();
         if (!units.contains(unit)) units.append(unit);
     }
-    std::stable_sort(files.begin(), files.end(), [&units](const QString &a, const QString &b) {
+    std::stable_sort(files.begin(), files.end(), [&units](const QString& a, const QString& b) {
         const QFileInfo fa(a), fb(b);
         const qsizetype ua = units.indexOf(fa.completeBaseName()), ub = units.indexOf(fb.completeBaseName());
         if (ua != ub) return ua < ub;
@@ -115,18 +120,18 @@ QStringList inReadingOrder(QStringList files) {
     return files;
 }
 
-}  // namespace
+} // namespace
 
-SourceView::SourceView(QWidget *parent) : QTabWidget(parent) { setDocumentMode(true); }
+SourceView::SourceView(QWidget* parent) : QTabWidget(parent) { setDocumentMode(true); }
 
-void SourceView::showFiles(const QStringList &files) {
+void SourceView::showFiles(const QStringList& files) {
     while (count() > 0) {
-        QWidget *page = widget(0);
+        QWidget* page = widget(0);
         removeTab(0);
         delete page;
     }
-    for (const QString &path : inReadingOrder(files)) {
-        auto *view = new QPlainTextEdit;
+    for (const QString& path : inReadingOrder(files)) {
+        auto* view = new QPlainTextEdit;
         view->setReadOnly(true);
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
         view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -143,4 +148,4 @@ void SourceView::showFiles(const QStringList &files) {
     }
 }
 
-}  // namespace gallery
+} // namespace gallery

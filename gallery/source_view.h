@@ -11,9 +11,9 @@ class SourceView : public QTabWidget {
     Q_OBJECT
 
 public:
-    explicit SourceView(QWidget *parent = nullptr);
+    explicit SourceView(QWidget* parent = nullptr);
 
-    void showFiles(const QStringList &files);
+    void showFiles(const QStringList& files);
 };
 
-}  // namespace gallery
+} // namespace gallery

@@ -13,9 +13,9 @@ namespace gallery {
 namespace {
 // A long count traces thousands of lines; the oldest go beyond this.
 constexpr int keptLines = 50000;
-}  // namespace
+} // namespace
 
-TracePanel::TracePanel(QWidget *parent)
+TracePanel::TracePanel(QWidget* parent)
     : QWidget(parent), heading_(new QLabel(tr("Trace"))), lines_(new QPlainTextEdit) {
     lines_->setObjectName(QStringLiteral("trace"));
     lines_->setReadOnly(true);
@@ -27,13 +27,13 @@ TracePanel::TracePanel(QWidget *parent)
            "its handler, each property a handler sets, each message or input box and its answer, each form "
            "loaded, shown or unloaded."));
     heading_->setObjectName(QStringLiteral("traceHeading"));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(heading_);
     layout->addWidget(lines_, 1);
 }
 
-QString TracePanel::openChannel(const QString &programName) {
+QString TracePanel::openChannel(const QString& programName) {
     closeChannel();
     programName_ = programName;
     lines_->clear();
@@ -68,9 +68,9 @@ void TracePanel::closeChannel() {
 }
 
 void TracePanel::accept() {
-    QLocalSocket *socket = server_->nextPendingConnection();
+    QLocalSocket* socket = server_->nextPendingConnection();
     if (program_ != nullptr) {
-        socket->abort();  // one program to a channel
+        socket->abort(); // one program to a channel
         socket->deleteLater();
         return;
     }
@@ -96,4 +96,4 @@ void TracePanel::ended() {
     closeChannel();
 }
 
-}  // namespace gallery
+} // namespace gallery

@@ -18,12 +18,12 @@ class TracePanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TracePanel(QWidget *parent = nullptr);
+    explicit TracePanel(QWidget* parent = nullptr);
 
     // Opens a new channel for the next traced start of the program, and clears the panel; gives the
     // channel's name for FORMS_TRACE, or an empty name (and says why in the panel) when it cannot.
     // A program traced before goes on untraced.
-    QString openChannel(const QString &programName);
+    QString openChannel(const QString& programName);
     // The program did not start after all.
     void closeChannel();
 
@@ -32,12 +32,12 @@ private:
     void readLines();
     void ended();
 
-    QLabel *heading_;
-    QPlainTextEdit *lines_;
-    QLocalServer *server_ = nullptr;
-    QLocalSocket *program_ = nullptr;
-    QByteArray partial_;  // the start of a line whose end has not come yet
+    QLabel* heading_;
+    QPlainTextEdit* lines_;
+    QLocalServer* server_ = nullptr;
+    QLocalSocket* program_ = nullptr;
+    QByteArray partial_; // the start of a line whose end has not come yet
     QString programName_;
 };
 
-}  // namespace gallery
+} // namespace gallery

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle("Bare window");
     window.setGeometry(76, 111, 446, 264);
-    if (argc > 1 && std::strcmp(argv[1], "button") == 0) (new QPushButton("E&xit", &window))->setGeometry(24, 208, 81, 33);
+    if (argc > 1 && std::strcmp(argv[1], "button") == 0)
+        (new QPushButton("E&xit", &window))->setGeometry(24, 208, 81, 33);
     window.show();
     return application.exec();
 }

@@ -26,9 +26,7 @@ class IdleProbe : public QObject {
 public:
     explicit IdleProbe(int fd) : fd_(fd) {
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!windowShown() || !nothingPosted() ||
-                QWindowSystemInterface::windowSystemEventsQueued() > 0)
-                return;
+            if (!windowShown() || !nothingPosted() || QWindowSystemInterface::windowSystemEventsQueued() > 0) return;
             const char line[] = "idle\n";
             [[maybe_unused]] const ssize_t written = write(fd_, line, sizeof line - 1);
             _exit(0);

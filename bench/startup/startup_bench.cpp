@@ -126,11 +126,12 @@ int main(int argc, char** argv) {
     const auto bareStart = [&starter, bare] { return starter.start(bare); };
     // What a window that shows text costs beyond the bare window, in plain Qt: the part of every
     // program's figures that no runtime can take away.
-    addFigures(figures, "a plain window with a button", [&starter, bare] { return starter.start(bare, "button"); },
-               bareStart);
+    addFigures(
+        figures, "a plain window with a button", [&starter, bare] { return starter.start(bare, "button"); }, bareStart);
     for (const std::string& name : programs(starter.folder())) {
         const fs::path program = starter.folder() / name;
-        addFigures(figures, name, [&starter, program] { return starter.start(program); }, bareStart);
+        addFigures(
+            figures, name, [&starter, program] { return starter.start(program); }, bareStart);
     }
     return figures.run();
 }

@@ -36,15 +36,15 @@ struct Row {
     QString heading;
     QString name;
     QString shows;
-    bool operator==(const Row &) const = default;
+    bool operator==(const Row&) const = default;
 };
 
-void PrintTo(const Row &row, std::ostream *out) {
-    *out << '{' << row.heading.toStdString() << " / " << row.name.toStdString() << " / "
-         << row.shows.toStdString() << '}';
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << '{' << row.heading.toStdString() << " / " << row.name.toStdString() << " / " << row.shows.toStdString()
+         << '}';
 }
 
-bool waitFor(const std::function<bool()> &condition) {
+bool waitFor(const std::function<bool()>& condition) {
     QDeadlineTimer deadline(10000);
     while (!condition()) {
         if (deadline.hasExpired()) {
@@ -61,7 +61,7 @@ public:
     BoxAnswerer() {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible()) {
                 return;
             }
@@ -93,9 +93,9 @@ class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
-    QString pathOf(const QString &name) const { return QDir(folder_.path()).absoluteFilePath(name); }
+    QString pathOf(const QString& name) const { return QDir(folder_.path()).absoluteFilePath(name); }
 
-    QString makeFile(const QString &name, const QByteArray &content, bool executable) const {
+    QString makeFile(const QString& name, const QByteArray& content, bool executable) const {
         QFile file(pathOf(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -109,34 +109,36 @@ protected:
     }
 
     // A description as the build writes it beside a program.
-    void describe(const QString &name, const QString &group = {}, const QByteArray &more = {}) const {
+    void describe(const QString& name, const QString& group = {}, const QByteArray& more = {}) const {
         const QString heading = group.isEmpty() ? groupOf(name) : group;
         // A group of no list comes after the suite's own.
         const qsizetype order = headings().contains(heading) ? headings().indexOf(heading) : 9;
         makeFile(name + QStringLiteral(".program"),
-                 "# a comment\nName=" + name.toUtf8() + "\nGroup=" + heading.toUtf8() + "\nGroupOrder=" +
-                     QByteArray::number(order) + "\nShows=shows of " + name.toUtf8() +
+                 "# a comment\nName=" + name.toUtf8() + "\nGroup=" + heading.toUtf8() +
+                     "\nGroupOrder=" + QByteArray::number(order) + "\nShows=shows of " + name.toUtf8() +
                      "\nAbout=About " + name.toUtf8() + ".\nTry=Try " + name.toUtf8() + ".\n" + more,
                  false);
     }
 
-    QString makeProgram(const QString &name, const QByteArray &script = "#!/bin/sh\nexit 0\n") const {
+    QString makeProgram(const QString& name, const QByteArray& script = "#!/bin/sh\nexit 0\n") const {
         describe(name);
         return makeFile(name, script, true);
     }
 
     static QStringList headings() { return {pictures, controls, drawing, dialogs}; }
-    static QString groupOf(const QString &name) {
+    static QString groupOf(const QString& name) {
         static const QStringList inPictures{"Glintor", "Plumora", "Fetchly", "Trivane"};
-        static const QStringList inControls{"Listora", "Radivo", "Tickwen", "Contora", "Slidehue", "Tooldeck", "Beeptick"};
-        static const QStringList inDrawing{"Dotspray", "Lullwheel", "Scrawlo", "Clickrim", "Tallyvo", "Streakle", "Huecycle"};
+        static const QStringList inControls{"Listora",  "Radivo",   "Tickwen", "Contora",
+                                            "Slidehue", "Tooldeck", "Beeptick"};
+        static const QStringList inDrawing{"Dotspray", "Lullwheel", "Scrawlo", "Clickrim",
+                                           "Tallyvo",  "Streakle",  "Huecycle"};
         if (inPictures.contains(name)) return pictures;
         if (inControls.contains(name)) return controls;
         if (inDrawing.contains(name)) return drawing;
         return dialogs;
     }
 
-    GalleryWindow &openGallery(gallery::Starter start) {
+    GalleryWindow& openGallery(gallery::Starter start) {
         window_ = std::make_unique<GalleryWindow>(folder_.path(), std::move(start), cache_.path());
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -151,32 +153,32 @@ protected:
     }
 
     // Puts the list's cursor on the program of that name; false when it is not listed.
-    bool choose(const QString &name) const {
-        QTreeWidgetItem *row = rowNamed(name);
+    bool choose(const QString& name) const {
+        QTreeWidgetItem* row = rowNamed(name);
         if (row != nullptr) list()->setCurrentItem(row);
         return row != nullptr;
     }
 
-    GalleryWindow &openRecordingGallery() {
-        return openGallery([this](const gallery::Launch &launch) {
+    GalleryWindow& openRecordingGallery() {
+        return openGallery([this](const gallery::Launch& launch) {
             started_.push_back(launch.programPath);
             traceChannels_.push_back(launch.traceChannel);
             return LaunchOutcome{true, {}};
         });
     }
 
-    QTreeWidget *list() const { return window_->findChild<QTreeWidget *>(QStringLiteral("programList")); }
-    QLabel *emptyNotice() const { return window_->findChild<QLabel *>(QStringLiteral("emptyNotice")); }
+    QTreeWidget* list() const { return window_->findChild<QTreeWidget*>(QStringLiteral("programList")); }
+    QLabel* emptyNotice() const { return window_->findChild<QLabel*>(QStringLiteral("emptyNotice")); }
 
-    QTreeWidgetItem *rowNamed(const QString &name) const {
-        const QList<QTreeWidgetItem *> found = list()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    QTreeWidgetItem* rowNamed(const QString& name) const {
+        const QList<QTreeWidgetItem*> found = list()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return found.size() == 1 ? found.front() : nullptr;
     }
 
     std::vector<Row> rows() const {
         std::vector<Row> shown;
         for (int h = 0; h < list()->topLevelItemCount(); ++h) {
-            const QTreeWidgetItem *heading = list()->topLevelItem(h);
+            const QTreeWidgetItem* heading = list()->topLevelItem(h);
             for (int r = 0; r < heading->childCount(); ++r) {
                 shown.push_back({heading->text(0), heading->child(r)->text(0), heading->child(r)->text(1)});
             }
@@ -186,7 +188,7 @@ protected:
 
     QString currentName() const { return list()->currentItem() ? list()->currentItem()->text(0) : QString(); }
 
-    template <class T> T *find(const char *name) const { return window_->findChild<T *>(QString::fromLatin1(name)); }
+    template <class T> T* find(const char* name) const { return window_->findChild<T*>(QString::fromLatin1(name)); }
 
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/gallery test XXXXXX")};
     QTemporaryDir cache_{QDir::tempPath() + QStringLiteral("/gallery cache XXXXXX")};
@@ -229,11 +231,11 @@ TEST_F(GalleryTest, ListsEachProgramThatHasADescriptionAndAnExecutable) {
 
 TEST_F(GalleryTest, ListsTheGroupsInTheirOrderAndTheProgramsByName) {
     const std::vector<Row> suite{
-        {pictures, "Fetchly", "shows of Fetchly"},   {pictures, "Glintor", "shows of Glintor"},
-        {pictures, "Plumora", "shows of Plumora"},   {controls, "Beeptick", "shows of Beeptick"},
-        {controls, "Listora", "shows of Listora"},   {drawing, "Dotspray", "shows of Dotspray"},
-        {drawing, "Tallyvo", "shows of Tallyvo"},    {dialogs, "Askalo", "shows of Askalo"},
-        {dialogs, "Haltera", "shows of Haltera"},    {dialogs, "Varlume", "shows of Varlume"},
+        {pictures, "Fetchly", "shows of Fetchly"}, {pictures, "Glintor", "shows of Glintor"},
+        {pictures, "Plumora", "shows of Plumora"}, {controls, "Beeptick", "shows of Beeptick"},
+        {controls, "Listora", "shows of Listora"}, {drawing, "Dotspray", "shows of Dotspray"},
+        {drawing, "Tallyvo", "shows of Tallyvo"},  {dialogs, "Askalo", "shows of Askalo"},
+        {dialogs, "Haltera", "shows of Haltera"},  {dialogs, "Varlume", "shows of Varlume"},
     };
     // Made in reverse so that the order shown cannot come from the order the files were made in.
     for (auto row = suite.rbegin(); row != suite.rend(); ++row) {
@@ -247,19 +249,19 @@ TEST_F(GalleryTest, ListsTheGroupsInTheirOrderAndTheProgramsByName) {
 }
 
 struct EmptyFolderCase {
-    const char *label;
-    std::vector<const char *> dataFiles;  // described like programs, not executable
-    std::vector<const char *> foreignPrograms;  // executable, without a description
+    const char* label;
+    std::vector<const char*> dataFiles;       // described like programs, not executable
+    std::vector<const char*> foreignPrograms; // executable, without a description
 };
 
 class EmptyGalleryTest : public GalleryTest, public ::testing::WithParamInterface<EmptyFolderCase> {};
 
 TEST_P(EmptyGalleryTest, SaysThatNothingIsBuilt) {
-    for (const char *name : GetParam().dataFiles) {
+    for (const char* name : GetParam().dataFiles) {
         describe(QString::fromLatin1(name));
         makeFile(QString::fromLatin1(name), "data", false);
     }
-    for (const char *name : GetParam().foreignPrograms) {
+    for (const char* name : GetParam().foreignPrograms) {
         makeFile(QString::fromLatin1(name), "#!/bin/sh\n", true);
     }
     // A description without a name describes no program.
@@ -277,20 +279,21 @@ TEST_P(EmptyGalleryTest, SaysThatNothingIsBuilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EmptyGalleryTest,
-                         ::testing::Values(EmptyFolderCase{"Nothing", {}, {}},
-                                           EmptyFolderCase{"OnlyStrangers", {"Glintor", "Haltera"}, {"gallery", "Notes"}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         ::testing::Values(EmptyFolderCase{"Nothing", {}, {}}, EmptyFolderCase{"OnlyStrangers",
+                                                                                               {"Glintor", "Haltera"},
+                                                                                               {"gallery", "Notes"}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct FirstProgramCase {
-    const char *label;
-    std::vector<const char *> built;
-    const char *first;
+    const char* label;
+    std::vector<const char*> built;
+    const char* first;
 };
 
 class FirstProgramTest : public GalleryTest, public ::testing::WithParamInterface<FirstProgramCase> {};
 
 TEST_P(FirstProgramTest, ListHasTheFocusWithTheFirstProgramSelected) {
-    for (const char *name : GetParam().built) {
+    for (const char* name : GetParam().built) {
         makeProgram(QString::fromLatin1(name));
     }
 
@@ -307,27 +310,27 @@ INSTANTIATE_TEST_SUITE_P(Folders, FirstProgramTest,
                          ::testing::Values(FirstProgramCase{"FirstSubsystem", {"Haltera", "Glintor"}, "Glintor"},
                                            FirstProgramCase{"ByNameWithinTheGroup", {"Numquery", "Haltera"}, "Haltera"},
                                            FirstProgramCase{"OnlyLastSubsystem", {"Plainsum"}, "Plainsum"}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(GalleryTest, ArrowKeysMoveOverProgramsAndStepPastHeadings) {
-    for (const char *name : {"Glintor", "Fetchly", "Listora", "Beeptick", "Haltera"}) {
+    for (const char* name : {"Glintor", "Fetchly", "Listora", "Beeptick", "Haltera"}) {
         makeProgram(QString::fromLatin1(name));
     }
     openRecordingGallery();
 
     struct Step {
         Qt::Key key;
-        const char *current;
+        const char* current;
     };
     const Step steps[] = {
-        {Qt::Key_Down, "Glintor"}, {Qt::Key_Down, "Beeptick"}, {Qt::Key_Down, "Listora"},
-        {Qt::Key_Down, "Haltera"}, {Qt::Key_Down, "Haltera"},  {Qt::Key_Up, "Listora"},
-        {Qt::Key_Up, "Beeptick"},  {Qt::Key_Up, "Glintor"},    {Qt::Key_Up, "Fetchly"},
-        {Qt::Key_Up, "Fetchly"},   {Qt::Key_End, "Haltera"},   {Qt::Key_Home, "Fetchly"},
+        {Qt::Key_Down, "Glintor"}, {Qt::Key_Down, "Beeptick"}, {Qt::Key_Down, "Listora"},  {Qt::Key_Down, "Haltera"},
+        {Qt::Key_Down, "Haltera"}, {Qt::Key_Up, "Listora"},    {Qt::Key_Up, "Beeptick"},   {Qt::Key_Up, "Glintor"},
+        {Qt::Key_Up, "Fetchly"},   {Qt::Key_Up, "Fetchly"},    {Qt::Key_End, "Haltera"},   {Qt::Key_Home, "Fetchly"},
         {Qt::Key_Down, "Glintor"}, {Qt::Key_Left, "Glintor"},  {Qt::Key_Right, "Glintor"},
     };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(testing::Message() << "key " << std::unique_ptr<char[]>(QTest::toString(step.key)).get() << ", expecting " << step.current);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << std::unique_ptr<char[]>(QTest::toString(step.key)).get()
+                                        << ", expecting " << step.current);
         QTest::keyClick(QApplication::focusWidget(), step.key);
         EXPECT_EQ(currentName(), QString::fromLatin1(step.current));
         ASSERT_EQ(list()->selectedItems().size(), 1);
@@ -336,7 +339,8 @@ TEST_F(GalleryTest, ArrowKeysMoveOverProgramsAndStepPastHeadings) {
     EXPECT_TRUE(started_.empty());
 }
 
-class StartKeyTest : public GalleryTest, public ::testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifiers>> {};
+class StartKeyTest : public GalleryTest,
+                     public ::testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifiers>> {};
 
 TEST_P(StartKeyTest, StartsTheSelectedProgram) {
     makeProgram(QStringLiteral("Glintor"));
@@ -353,13 +357,13 @@ TEST_P(StartKeyTest, StartsTheSelectedProgram) {
 INSTANTIATE_TEST_SUITE_P(Keys, StartKeyTest,
                          ::testing::Values(std::pair{Qt::Key_Return, Qt::KeyboardModifiers{}},
                                            std::pair{Qt::Key_Enter, Qt::KeyboardModifiers{Qt::KeypadModifier}}),
-                         [](const auto &info) { return info.param.first == Qt::Key_Return ? "Return" : "Enter"; });
+                         [](const auto& info) { return info.param.first == Qt::Key_Return ? "Return" : "Enter"; });
 
 TEST_F(GalleryTest, DoubleClickStartsTheProgramOfThatRowOnce) {
     makeProgram(QStringLiteral("Glintor"));
     const QString haltera = makeProgram(QStringLiteral("Haltera"));
     openRecordingGallery();
-    QWidget *viewport = list()->viewport();
+    QWidget* viewport = list()->viewport();
     const QPoint onHaltera = list()->visualItemRect(rowNamed(QStringLiteral("Haltera"))).center();
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, onHaltera);
@@ -386,8 +390,8 @@ TEST_F(GalleryTest, EscapeKeepsTheGalleryOpen) {
     makeProgram(QStringLiteral("Haltera"));
     openRecordingGallery();
 
-    for (const char *where : {"programList", "startButton"}) {
-        QWidget *widget = find<QWidget>(where);
+    for (const char* where : {"programList", "startButton"}) {
+        QWidget* widget = find<QWidget>(where);
         widget->setFocus();
         ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == widget; })) << where;
         QTest::keyClick(widget, Qt::Key_Escape);
@@ -424,7 +428,7 @@ TEST_F(GalleryTest, TheDetailsFollowTheListsCursor) {
     struct Shown {
         const char *title, *about, *tryThis;
     };
-    const auto expectShown = [this](const Shown &shown) {
+    const auto expectShown = [this](const Shown& shown) {
         EXPECT_EQ(find<QLabel>("title")->text(), QString::fromUtf8(shown.title));
         EXPECT_EQ(find<QLabel>("about")->text(), QString::fromUtf8(shown.about));
         EXPECT_EQ(find<QLabel>("tryThis")->text(), QString::fromUtf8(shown.tryThis));
@@ -449,10 +453,10 @@ TEST_F(GalleryTest, StartingSaysThatTheProgramStarted) {
 }
 
 // The tabs of the source view: each file's name and text, in order.
-std::vector<std::pair<QString, QString>> tabsOf(QTabWidget *sources) {
+std::vector<std::pair<QString, QString>> tabsOf(QTabWidget* sources) {
     std::vector<std::pair<QString, QString>> tabs;
     for (int i = 0; i < sources->count(); ++i) {
-        auto *view = qobject_cast<QPlainTextEdit *>(sources->widget(i));
+        auto* view = qobject_cast<QPlainTextEdit*>(sources->widget(i));
         tabs.emplace_back(sources->tabText(i), view ? view->toPlainText() : QStringLiteral("(no text view)"));
         EXPECT_TRUE(view && view->isReadOnly()) << sources->tabText(i).toStdString() << " is not read-only";
     }
@@ -473,7 +477,7 @@ TEST_F(GalleryTest, TheSourceShownIsTheProgramsOwnFilesHeadersFirst) {
     openRecordingGallery();
 
     // Each form or module in the order listed, its header before its source.
-    auto *sources = find<QTabWidget>("sources");
+    auto* sources = find<QTabWidget>("sources");
     const auto tabs = tabsOf(sources);
     ASSERT_EQ(tabs.size(), 4u);
     EXPECT_EQ(tabs[0].first, QStringLiteral("frmGlintor.h"));
@@ -483,20 +487,21 @@ TEST_F(GalleryTest, TheSourceShownIsTheProgramsOwnFilesHeadersFirst) {
     EXPECT_EQ(tabs[2].first, QStringLiteral("Module1.cpp"));
     EXPECT_EQ(tabs[2].second, QStringLiteral("int gCount;\n"));
     EXPECT_EQ(tabs[3].first, QStringLiteral("Gone.h"));
-    EXPECT_TRUE(tabs[3].second.startsWith(QStringLiteral("This file cannot be read: ") + missing)) << tabs[3].second.toStdString();
+    EXPECT_TRUE(tabs[3].second.startsWith(QStringLiteral("This file cannot be read: ") + missing))
+        << tabs[3].second.toStdString();
 
     QTest::keyClick(list(), Qt::Key_Down);
     EXPECT_TRUE(tabsOf(sources).empty()) << "Haltera's description names no source";
 }
 
 // The picture in the preview, as it shows.
-QImage previewShown(QLabel *preview) { return preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage previewShown(QLabel* preview) { return preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
 
 TEST_F(GalleryTest, EachPreviewIsDrawnByItsProgramOnceWhenFirstShown) {
     // Each program draws its window in a colour of its own, and notes that it was asked.
-    const std::vector<std::pair<const char *, QColor>> programs{
+    const std::vector<std::pair<const char*, QColor>> programs{
         {"Glintor", QColor(200, 30, 30)}, {"Haltera", QColor(30, 200, 30)}, {"Varlume", QColor(30, 30, 200)}};
-    for (const auto &[name, colour] : programs) {
+    for (const auto& [name, colour] : programs) {
         QImage window(120, 90, QImage::Format_RGB32);
         window.fill(colour);
         ASSERT_TRUE(window.save(pathOf(QString::fromLatin1(name) + QStringLiteral(".png"))));
@@ -506,12 +511,13 @@ TEST_F(GalleryTest, EachPreviewIsDrawnByItsProgramOnceWhenFirstShown) {
     }
     const auto asked = [this] {
         QFile log(pathOf(QStringLiteral("asked.log")));
-        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                             : QStringList();
+        return log.open(QIODevice::ReadOnly)
+                   ? QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   : QStringList();
     };
     openRecordingGallery();
-    auto *preview = find<QLabel>("preview");
-    const auto showsColour = [&](const QColor &colour) {
+    auto* preview = find<QLabel>("preview");
+    const auto showsColour = [&](const QColor& colour) {
         return waitFor([&] {
             const QImage shown = previewShown(preview);
             return shown.size() == QSize(120, 90) && shown.pixelColor(60, 45) == colour;
@@ -534,7 +540,7 @@ TEST_F(GalleryTest, APreviewThatCannotBeDrawnSaysWhy) {
     makeProgram(QStringLiteral("Glintor"), "#!/bin/sh\necho 'Glintor: no window today' >&2\nexit 1\n");
     openRecordingGallery();
 
-    auto *preview = find<QLabel>("preview");
+    auto* preview = find<QLabel>("preview");
     EXPECT_TRUE(waitFor([&] { return preview->text().contains(QStringLiteral("no window today")); }))
         << preview->text().toStdString();
     EXPECT_TRUE(preview->pixmap().isNull());
@@ -542,7 +548,7 @@ TEST_F(GalleryTest, APreviewThatCannotBeDrawnSaysWhy) {
 
 // The gallery over the programs the build has made: Glintor's own source and its own window.
 TEST_F(GalleryTest, ShowsABuiltProgramsSourceAndThePictureOfItsWindow) {
-    openBuiltGallery([](const gallery::Launch &) { return LaunchOutcome{true, {}}; });
+    openBuiltGallery([](const gallery::Launch&) { return LaunchOutcome{true, {}}; });
     ASSERT_TRUE(choose(QStringLiteral("Glintor")));
 
     QFile header(QStringLiteral(PROGRAMS_SOURCE "/Glintor/frmGlintor.h"));
@@ -555,7 +561,7 @@ TEST_F(GalleryTest, ShowsABuiltProgramsSourceAndThePictureOfItsWindow) {
 
     // The window is the form's client area, 3765 x 3105 twips; the crane stands inside Image1's
     // border, at (960, 480) twips plus two pixels.
-    auto *preview = find<QLabel>("preview");
+    auto* preview = find<QLabel>("preview");
     ASSERT_TRUE(waitFor([&] { return !preview->pixmap().isNull(); })) << preview->text().toStdString();
     const QImage shown = previewShown(preview);
     EXPECT_EQ(shown.size(), QSize(251, 207));
@@ -588,11 +594,13 @@ TEST_F(GalleryTest, StartWithTraceOpensAChannelForTheProgramAndStartOpensNone) {
 }
 
 // The trace lines in the panel, as the user reads them.
-QStringList traceShown(QPlainTextEdit *trace) { return trace->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+QStringList traceShown(QPlainTextEdit* trace) {
+    return trace->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
     qint64 started = 0;
-    openBuiltGallery([&started](const gallery::Launch &launch) {
+    openBuiltGallery([&started](const gallery::Launch& launch) {
         const LaunchOutcome outcome = gallery::startDetachedProgram(launch);
         started = outcome.process;
         return outcome;
@@ -601,7 +609,7 @@ TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
 
     QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_T, 't', Qt::AltModifier);
     ASSERT_TRUE(waitFor([&started] { return started != 0; })) << find<QLabel>("status")->text().toStdString();
-    auto *trace = find<QPlainTextEdit>("trace");
+    auto* trace = find<QPlainTextEdit>("trace");
     const QStringList opening{
         QStringLiteral("frmTickwen loaded"),
         QStringLiteral("frmTickwen.Form_Load"),
@@ -614,13 +622,14 @@ TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
     EXPECT_TRUE(waitFor([&] { return traceShown(trace) == opening; })) << trace->toPlainText().toStdString();
 
     ASSERT_EQ(::kill(static_cast<pid_t>(started), SIGTERM), 0);
-    EXPECT_TRUE(waitFor([&] { return traceShown(trace) == opening + QStringList{QStringLiteral("(Tickwen has ended)")}; }))
-        << trace->toPlainText().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return traceShown(trace) == opening + QStringList{QStringLiteral("(Tickwen has ended)")};
+    })) << trace->toPlainText().toStdString();
 }
 
 struct SpoiledProgramCase {
-    const char *label;
-    std::function<void(const QString &path)> spoil;  // what happened to the file after it was listed
+    const char* label;
+    std::function<void(const QString& path)> spoil; // what happened to the file after it was listed
 };
 
 class FailedStartTest : public GalleryTest, public ::testing::WithParamInterface<SpoiledProgramCase> {};
@@ -645,23 +654,23 @@ TEST_P(FailedStartTest, SaysClearlyThatTheProgramDidNotStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spoiled, FailedStartTest,
-    ::testing::Values(SpoiledProgramCase{"Removed", [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); }},
+    ::testing::Values(SpoiledProgramCase{"Removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
                       SpoiledProgramCase{"NoLongerExecutable",
-                                         [](const QString &path) {
-                                             ASSERT_TRUE(QFile::setPermissions(
-                                                 path, QFile::ReadOwner | QFile::WriteOwner));
+                                         [](const QString& path) {
+                                             ASSERT_TRUE(
+                                                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
                                          }},
                       SpoiledProgramCase{"NotAProgram",
-                                         [](const QString &path) {
+                                         [](const QString& path) {
                                              QFile file(path);
                                              ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                                              file.write("just some words\n");
                                          }}),
-    [](const auto &info) { return std::string(info.param.label); });
+    [](const auto& info) { return std::string(info.param.label); });
 
-}  // namespace
+} // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     // No display is needed, nor wanted: windows open on Qt's offscreen platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);

@@ -8,6 +8,8 @@
 
 namespace Askalo {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -28,5 +30,6 @@ private:
     void cmdDisplayMessage_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Askalo

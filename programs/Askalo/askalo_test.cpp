@@ -87,13 +87,13 @@ TEST_P(AskaloQuits, AsksEveryTimeAndEndsOnlyOnYes) {
     EXPECT_EQ(status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Askalo, AskaloQuits,
-    ::testing::Values(Asking{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Asking{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }},
-                      Asking{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Asking{"SpaceOnTheFocusedExit", [](Driver& d, Form1&) { d.key(Key::Space); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Askalo, AskaloQuits,
+                         ::testing::Values(Asking{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
+                                           Asking{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }},
+                                           Asking{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
+                                           Asking{"SpaceOnTheFocusedExit",
+                                                  [](Driver& d, Form1&) { d.key(Key::Space); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // One answer to the three-button question, and the line it prints.
 struct Answer {
@@ -121,8 +121,10 @@ TEST(Askalo, EachAnswerPrintsItsLineBelowTheLastFromTheTopLeft) {
         for (std::size_t i = 0; i < answers.size(); ++i) {
             SCOPED_TRACE(answers[i].name);
             // Alt+D and a click both open the box.
-            if (i % 2 == 0) d.click(form.cmdDisplayMessage);
-            else d.accessKey('d');
+            if (i % 2 == 0)
+                d.click(form.cmdDisplayMessage);
+            else
+                d.accessKey('d');
             Box box = d.box();
             EXPECT_EQ(box.title, "This is my title");
             EXPECT_EQ(box.text, "Do you like it?");
@@ -193,13 +195,14 @@ TEST(Askalo, StartsWithNothingPrintedAndTheFocusOnExit) {
 TEST(Askalo, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Askalo::program, {
-        .endings = {answering("Yes", "Are you sure you want to quit?")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const bool atHand = d.get(form.cmdExit.Enabled) && d.get(form.cmdDisplayMessage.Enabled);
-            return atHand ? "" : "a button is disabled";
-        },
-    });
+                                     .endings = {answering("Yes", "Are you sure you want to quit?")},
+                                     .invariants = [](Driver& d) -> std::string {
+                                         auto& form = d.form<Form1>();
+                                         const bool atHand =
+                                             d.get(form.cmdExit.Enabled) && d.get(form.cmdDisplayMessage.Enabled);
+                                         return atHand ? "" : "a button is disabled";
+                                     },
+                                 });
 }
 
 } // namespace

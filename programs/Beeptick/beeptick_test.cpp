@@ -100,7 +100,8 @@ TEST(Beeptick, DraggingChangesThePaceOnlyWhenTheThumbIsLetGo) {
             EXPECT_GT(d.get(form.vsbFrequency.Value), 500);
             EXPECT_EQ(d.get(form.Timer1.Interval), 500) << "the interval changed while the thumb was held";
             const std::uint64_t before = beepCount();
-            EXPECT_TRUE(d.waitUntil([&] { return beepCount() >= before + 2; })) << "the beeping stopped during the drag";
+            EXPECT_TRUE(d.waitUntil([&] { return beepCount() >= before + 2; }))
+                << "the beeping stopped during the drag";
         });
         const std::int16_t value = d.get(form.vsbFrequency.Value);
         EXPECT_GT(value, 500);
@@ -124,7 +125,8 @@ TEST(Beeptick, EachTimerEventSoundsExactlyOneBeep) {
 // The beeps reach the desktop's sound server as sound, and stop while the interval is 0.
 TEST(Beeptick, TheSoundServerHearsTheBeepsAndSilenceAtTheTop) {
     SoundServer server;
-    if (!server.failure().empty()) GTEST_SKIP() << "No sound server of the test's own could start: " << server.failure();
+    if (!server.failure().empty())
+        GTEST_SKIP() << "No sound server of the test's own could start: " << server.failure();
     runProgram(Beeptick::program, [&](Driver& d) {
         auto& form = d.form<frmBeeptick>();
         EXPECT_TRUE(d.waitUntil([&] { return server.soundsStarted() >= 2 && server.soundingSamples() > 0; }))
@@ -137,30 +139,34 @@ TEST(Beeptick, TheSoundServerHearsTheBeepsAndSilenceAtTheTop) {
         EXPECT_EQ(server.soundsStarted(), sounds) << "a sound at interval 0";
         EXPECT_EQ(server.soundingSamples(), samples) << "sound at interval 0";
         downArrow(d, form);
-        EXPECT_TRUE(d.waitUntil([&] { return server.soundsStarted() > sounds; })) << "no sound after the interval came back";
+        EXPECT_TRUE(d.waitUntil([&] { return server.soundsStarted() > sounds; }))
+            << "no sound after the interval came back";
     });
 }
 
 // The timer's interval is the bar's settled value, and the timer stays enabled.
 TEST(Beeptick, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Beeptick::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmBeeptick")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmBeeptick>();
-            return d.read([&]() -> std::string {
-                if (!form.Timer1.Enabled) return "the timer was disabled";
-                if (form.Timer1.Interval != form.vsbFrequency.Value) return "the interval is not the bar's value";
-                return "";
-            });
-        },
-    });
+    forms::testing::useAtRandom(
+        Beeptick::program, {
+                               .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmBeeptick")},
+                               .invariants = [](Driver& d) -> std::string {
+                                   auto& form = d.form<frmBeeptick>();
+                                   return d.read([&]() -> std::string {
+                                       if (!form.Timer1.Enabled) return "the timer was disabled";
+                                       if (form.Timer1.Interval != form.vsbFrequency.Value)
+                                           return "the interval is not the bar's value";
+                                       return "";
+                                   });
+                               },
+                           });
 }
 
 class BeeptickEnds : public ::testing::TestWithParam<Ending<frmBeeptick>> {};
 
 TEST_P(BeeptickEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Beeptick::program, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Beeptick, BeeptickEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmBeeptick::cmdExit)),
+INSTANTIATE_TEST_SUITE_P(Beeptick, BeeptickEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&frmBeeptick::cmdExit)),
                          forms::testing::EndingName{});
 
 } // namespace

@@ -6,6 +6,8 @@
 
 namespace Beeptick {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmBeeptick : public forms::Form {
 public:
     frmBeeptick()
@@ -30,5 +32,6 @@ private:
     void Timer1_Timer();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Beeptick

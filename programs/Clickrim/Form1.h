@@ -6,6 +6,8 @@
 
 namespace Clickrim {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -23,5 +25,6 @@ private:
     void Form_MouseDown(forms::Integer Button, forms::Integer Shift, forms::Single X, forms::Single Y);
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Clickrim

@@ -42,8 +42,10 @@ void expectShowsRings(const Snapshot& shot, const std::vector<Point>& presses, c
             for (Point press : presses) {
                 const double distance = std::hypot(x + 0.5 - press.x / 15.0, y + 0.5 - press.y / 15.0);
                 for (auto [radius, color] : {std::pair{40.0, Red}, std::pair{20.0, Green}}) {
-                    if (std::abs(distance - radius) <= 3.5) allowed = {color};
-                    else if (std::abs(distance - radius) < 6.5) allowed.insert(color);
+                    if (std::abs(distance - radius) <= 3.5)
+                        allowed = {color};
+                    else if (std::abs(distance - radius) < 6.5)
+                        allowed.insert(color);
                 }
             }
             const forms::Color pixel = shot.pixel(x, y);
@@ -96,21 +98,22 @@ TEST_P(ClickrimDrawsNothing, For) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clickrim, ClickrimDrawsNothing,
-    ::testing::Values(OtherInput{"ARightPress", [](Driver& d, const Form1& f) { pressAndRelease(d, f, Middle, Button::Right); }},
-                      OtherInput{"AMiddlePress", [](Driver& d, const Form1& f) { pressAndRelease(d, f, Middle, Button::Middle); }},
-                      OtherInput{"AMoveWithNoButton",
-                                 [](Driver& d, const Form1& f) {
-                                     d.moveTo(f, 600, 600);
-                                     d.moveTo(f, 4500, 2400);
-                                 }},
-                      OtherInput{"ARightDrag",
-                                 [](Driver& d, const Form1& f) {
-                                     d.press(f, 600, 600, Button::Right);
-                                     d.moveTo(f, 4500, 2400);
-                                     d.release(f, 4500, 2400, Button::Right);
-                                 }},
-                      OtherInput{"ADoubleClickWithTheRightButton",
-                                 [](Driver& d, const Form1& f) { d.doubleClick(f, Middle.x, Middle.y, Button::Right); }}),
+    ::testing::Values(
+        OtherInput{"ARightPress", [](Driver& d, const Form1& f) { pressAndRelease(d, f, Middle, Button::Right); }},
+        OtherInput{"AMiddlePress", [](Driver& d, const Form1& f) { pressAndRelease(d, f, Middle, Button::Middle); }},
+        OtherInput{"AMoveWithNoButton",
+                   [](Driver& d, const Form1& f) {
+                       d.moveTo(f, 600, 600);
+                       d.moveTo(f, 4500, 2400);
+                   }},
+        OtherInput{"ARightDrag",
+                   [](Driver& d, const Form1& f) {
+                       d.press(f, 600, 600, Button::Right);
+                       d.moveTo(f, 4500, 2400);
+                       d.release(f, 4500, 2400, Button::Right);
+                   }},
+        OtherInput{"ADoubleClickWithTheRightButton",
+                   [](Driver& d, const Form1& f) { d.doubleClick(f, Middle.x, Middle.y, Button::Right); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only the press counts: moving with the left button held and letting it go elsewhere add nothing.
@@ -225,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Clickrim, ClickrimEnds, ::testing::ValuesIn(forms::test
 TEST(Clickrim, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Clickrim::program, {.endings = {working("cmdExit"), closing("Form1")},
-                                   .invariants = showsOnlyColours<Form1>({White, Red, Green})});
+                                    .invariants = showsOnlyColours<Form1>({White, Red, Green})});
 }
 
 } // namespace

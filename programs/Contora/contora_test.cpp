@@ -11,13 +11,13 @@
 
 namespace {
 
+using Contora::frmContora;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
-using Contora::frmContora;
 
 constexpr forms::Color White = 0x00FFFFFF;
 constexpr forms::Color Black = 0x00000000;
@@ -30,7 +30,9 @@ constexpr PixelArea Box{80, 24, 81, 33};
 void downArrow(Driver& d, const forms::ScrollBar& bar) { d.click(bar, 127, 1215 - 75); }
 void upArrow(Driver& d, const forms::ScrollBar& bar) { d.click(bar, 127, 75); }
 
-bool squareFigure(int shape) { return shape == forms::Square || shape == forms::CircleShape || shape == forms::RoundedSquare; }
+bool squareFigure(int shape) {
+    return shape == forms::Square || shape == forms::CircleShape || shape == forms::RoundedSquare;
+}
 bool roundFigure(int shape) { return shape == forms::Oval || shape == forms::CircleShape; }
 
 // Where the figure should stand: the box, or a square of the smaller side centred in it.
@@ -64,16 +66,20 @@ Seen look(const Snapshot& shot, int shape, const PixelArea& figure, int borderWi
         for (int x = Box.left - 3; x < Box.left + Box.width + 3; ++x) {
             const forms::Color c = shot.pixel(x, y);
             if (c == Black) {
-                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                bottom = std::max(bottom, y);
             }
             if (!figure.contains(x, y)) {
                 if (c != White) ++seen.notWhiteOutside;
                 continue;
             }
             if (!clearlyInside(shape, figure, borderWidth + 2, x, y)) continue;
-            if (c == Red) ++seen.redInside;
-            else if (c == White) ++seen.whiteInside;
-            else ++seen.otherInside;
+            if (c == Red)
+                ++seen.redInside;
+            else if (c == White)
+                ++seen.whiteInside;
+            else
+                ++seen.otherInside;
         }
     seen.outline = {left, top, right - left + 1, bottom - top + 1};
     const int middle = figure.top + figure.height / 2;
@@ -138,8 +144,7 @@ TEST_P(ContoraFigures, StandInTheirPlaceOutlinedAndHatched) {
 INSTANTIATE_TEST_SUITE_P(Contora, ContoraFigures,
                          ::testing::Values(FigureCase{0, 1}, FigureCase{1, 1}, FigureCase{2, 1}, FigureCase{3, 1},
                                            FigureCase{4, 1}, FigureCase{5, 1}, FigureCase{0, 10}, FigureCase{1, 10},
-                                           FigureCase{2, 10}, FigureCase{3, 10}, FigureCase{4, 10},
-                                           FigureCase{5, 10}),
+                                           FigureCase{2, 10}, FigureCase{3, 10}, FigureCase{4, 10}, FigureCase{5, 10}),
                          [](const auto& info) {
                              return "Shape" + std::to_string(info.param.shape) + "Width" +
                                     std::to_string(info.param.borderWidth);
@@ -232,18 +237,22 @@ TEST(Contora, KeysMoveTheFocusedBar) {
 
 // The shape's two properties are the two bars' values, within their ranges.
 TEST(Contora, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Contora::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmContora")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmContora>();
-            return d.read([&]() -> std::string {
-                if (form.shpAnyShape.Shape != form.vsbShape.Value) return "the figure is not the Shape bar's";
-                if (form.shpAnyShape.BorderWidth != form.vsbBorderWidth.Value) return "the outline is not the Width bar's";
-                if (form.vsbBorderWidth.Value < 1 || form.vsbBorderWidth.Value > 10) return "the width left 1 to 10";
-                return "";
-            });
-        },
-    });
+    forms::testing::useAtRandom(
+        Contora::program, {
+                              .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmContora")},
+                              .invariants = [](Driver& d) -> std::string {
+                                  auto& form = d.form<frmContora>();
+                                  return d.read([&]() -> std::string {
+                                      if (form.shpAnyShape.Shape != form.vsbShape.Value)
+                                          return "the figure is not the Shape bar's";
+                                      if (form.shpAnyShape.BorderWidth != form.vsbBorderWidth.Value)
+                                          return "the outline is not the Width bar's";
+                                      if (form.vsbBorderWidth.Value < 1 || form.vsbBorderWidth.Value > 10)
+                                          return "the width left 1 to 10";
+                                      return "";
+                                  });
+                              },
+                          });
 }
 
 class ContoraEnds : public ::testing::TestWithParam<Ending<frmContora>> {};

@@ -6,6 +6,8 @@
 
 namespace Contora {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmContora : public forms::Form {
 public:
     frmContora()
@@ -45,5 +47,6 @@ private:
     void vsbBorderWidth_Scroll();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Contora

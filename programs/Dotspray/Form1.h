@@ -5,6 +5,8 @@
 
 namespace Dotspray {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -27,5 +29,6 @@ private:
     void Timer1_Timer();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Dotspray

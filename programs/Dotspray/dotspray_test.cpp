@@ -78,7 +78,8 @@ void expectShowsExactly(const Snapshot& shot, const std::vector<Dot>& dots, cons
             if (anyContains(buttons, x, y)) continue;
             const forms::Color want = expected[static_cast<std::size_t>(y * width + x)];
             if (shot.pixel(x, y) != want && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.pixel(x, y) << ", not " << want;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.pixel(x, y) << ", not "
+                              << want;
         }
     }
     EXPECT_EQ(wrong, 0) << "pixels that differ from " << dots.size() << " dots";
@@ -168,8 +169,7 @@ TEST_P(DotsprayResized, NextTickSpreadsOverTheNewInterior) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Dotspray, DotsprayResized,
-                         ::testing::Values(Size{9000, 6000}, Size{3000, 2010}),
+INSTANTIATE_TEST_SUITE_P(Dotspray, DotsprayResized, ::testing::Values(Size{9000, 6000}, Size{3000, 2010}),
                          [](const auto& info) { return info.param.width > 6690 ? "Larger" : "Smaller"; });
 
 TEST(DotsprayTest, PressesSwitchTheTimerAndTheCaptionNamesTheNextPress) {
@@ -244,33 +244,34 @@ class DotsprayEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
 TEST_P(DotsprayEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Dotspray::program, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dotspray, DotsprayEnds,
-    ::testing::ValuesIn(forms::testing::exitEndings<Form1>(
-        &Form1::cmdExit, {{"ExitWhileDrawing",
-                           [](Driver& d, Form1& f) {
-                               d.click(f.cmdDrawPoints);
-                               d.click(f.cmdExit);
-                           }},
-                          {"CloseBoxWhileDrawing",
-                           [](Driver& d, Form1& f) {
-                               d.click(f.cmdDrawPoints);
-                               d.closeBox(f);
-                           }}})),
-    forms::testing::EndingName{});
+INSTANTIATE_TEST_SUITE_P(Dotspray, DotsprayEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings<Form1>(&Form1::cmdExit,
+                                                                                {{"ExitWhileDrawing",
+                                                                                  [](Driver& d, Form1& f) {
+                                                                                      d.click(f.cmdDrawPoints);
+                                                                                      d.click(f.cmdExit);
+                                                                                  }},
+                                                                                 {"CloseBoxWhileDrawing",
+                                                                                  [](Driver& d, Form1& f) {
+                                                                                      d.click(f.cmdDrawPoints);
+                                                                                      d.closeBox(f);
+                                                                                  }}})),
+                         forms::testing::EndingName{});
 
 // The button says Stop exactly while the timer draws.
 TEST(Dotspray, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Dotspray::program, {
-        .endings = {working("cmdExit"), closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const bool drawing = d.get(form.Timer1.Enabled);
-            const std::string caption = d.get(form.cmdDrawPoints.Caption);
-            return caption == (drawing ? "&Stop" : "&Draw Points") ? "" : "the button says \"" + caption + "\"";
-        },
-    });
+                                       .endings = {working("cmdExit"), closing("Form1")},
+                                       .invariants = [](Driver& d) -> std::string {
+                                           auto& form = d.form<Form1>();
+                                           const bool drawing = d.get(form.Timer1.Enabled);
+                                           const std::string caption = d.get(form.cmdDrawPoints.Caption);
+                                           return caption == (drawing ? "&Stop" : "&Draw Points")
+                                                      ? ""
+                                                      : "the button says \"" + caption + "\"";
+                                       },
+                                   });
 }
 
 } // namespace

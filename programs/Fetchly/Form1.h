@@ -6,6 +6,8 @@
 
 namespace Fetchly {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -39,5 +41,6 @@ private:
 
     forms::Variant PicturePath();
 };
+// clang-format on
 
 } // namespace Fetchly

@@ -93,7 +93,8 @@ void expectImageShows(const Snapshot& shot, const PixelArea& image, const Quarte
         const int x = image.left + static_cast<int>(fx * image.width);
         const int y = image.top + static_cast<int>(fy * image.height);
         if (x >= shot.width() || y >= shot.height()) return; // beyond the window's edge
-        EXPECT_EQ(shot.pixel(x, y), want) << "at (" << x << ", " << y << ") of an image of " << image.width << " x " << image.height;
+        EXPECT_EQ(shot.pixel(x, y), want)
+            << "at (" << x << ", " << y << ") of an image of " << image.width << " x " << image.height;
     };
     sample(0, 0, picture.topLeft);
     sample(0.25, 0.25, picture.topLeft);
@@ -177,11 +178,11 @@ TEST_P(FetchlyFolders, AMissingPictureIsReportedWithThePathTried) {
     EXPECT_NE(status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fetchly, FetchlyFolders,
-                         ::testing::Values(ProgramFolder{"Ordinary", "Fetchly"},
-                                           ProgramFolder{"EndingInTheSeparator", "Fetchly/"},
-                                           ProgramFolder{"SpacesAndLettersBeyondAscii", "Bilder für Fetchly/Ærø og Æbelø"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fetchly, FetchlyFolders,
+    ::testing::Values(ProgramFolder{"Ordinary", "Fetchly"}, ProgramFolder{"EndingInTheSeparator", "Fetchly/"},
+                      ProgramFolder{"SpacesAndLettersBeyondAscii", "Bilder für Fetchly/Ærø og Æbelø"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // At the file system's root the program folder ends in the separator already: no second one.
 TEST(Fetchly, AtTheRootThePathHasOneSeparator) {
@@ -190,7 +191,8 @@ TEST(Fetchly, AtTheRootThePathHasOneSeparator) {
         d.setProgramFolder("/");
         d.click(d.form<Form1>().cmdLoadIntoPicture);
         auto box = d.box();
-        EXPECT_EQ(box.text, "Error 53: The picture \"/BMP/Pole.BMP\" cannot be loaded: no such file (there is no folder /BMP)");
+        EXPECT_EQ(box.text,
+                  "Error 53: The picture \"/BMP/Pole.BMP\" cannot be loaded: no such file (there is no folder /BMP)");
         box.press("OK");
     });
     EXPECT_NE(status, 0);
@@ -221,7 +223,8 @@ std::vector<Failure> failures() {
          always("not a file")},
     };
     for (const auto& broken : forms::testing::brokenBitmapFiles()) {
-        cases.push_back({broken.name, [bytes = broken.bytes](const fs::path& folder) { putPicture(folder, bytes); }, 481,
+        cases.push_back({broken.name, [bytes = broken.bytes](const fs::path& folder) { putPicture(folder, bytes); },
+                         481,
                          always(broken.reason.empty() ? "not a picture" : "not a picture (" + broken.reason + ")")});
     }
     // Half of the cases load into the image, the other half into the picture box.
@@ -285,8 +288,9 @@ TEST_P(FetchlyOrders, EitherButtonLoadsOnlyItsOwnControl) {
             EXPECT_EQ(shot.count(White, image.left, image.top, image.width, image.height), image.width * image.height);
         } else {
             expectImageShows(shot, image, First);
-            EXPECT_EQ(shot.count(Black, PictureInside.left, PictureInside.top, PictureInside.width, PictureInside.height),
-                      PictureInside.width * PictureInside.height);
+            EXPECT_EQ(
+                shot.count(Black, PictureInside.left, PictureInside.top, PictureInside.width, PictureInside.height),
+                PictureInside.width * PictureInside.height);
         }
         d.click(second);
         shot = d.render(form);
@@ -295,7 +299,8 @@ TEST_P(FetchlyOrders, EitherButtonLoadsOnlyItsOwnControl) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Fetchly, FetchlyOrders, ::testing::Values(Order{"PictureFirst", true}, Order{"ImageFirst", false}),
+INSTANTIATE_TEST_SUITE_P(Fetchly, FetchlyOrders,
+                         ::testing::Values(Order{"PictureFirst", true}, Order{"ImageFirst", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The file is read again at every click.
@@ -397,21 +402,25 @@ INSTANTIATE_TEST_SUITE_P(Fetchly, FetchlyEnds, ::testing::ValuesIn(forms::testin
 // steps, and the picture box keeps its size; the build's own picture loads at every press.
 TEST(Fetchly, ARandomUserFindsNoFault) {
     using namespace forms::testing;
-    useAtRandom(Fetchly::program, {
-        .endings = {working("cmdExit"), closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            return d.read([&form]() -> std::string {
-                const float height = form.Image1.Height.get();
-                const float steps = (height - 1455.0f) / 100.0f;
-                if (steps != std::floor(steps) || steps < 0 || steps > 15) return "the image is " + std::to_string(height) + " high";
-                if (form.Image1.Width.get() - height != 480.0f) return "the image lost its proportions";
-                if (form.Image1.Left.get() != 4200.0f || form.Image1.Top.get() != 720.0f) return "the image moved";
-                if (form.Picture1.Width.get() != 2535.0f || form.Picture1.Height.get() != 2415.0f) return "the picture box changed its size";
-                return "";
-            });
-        },
-    });
+    useAtRandom(Fetchly::program,
+                {
+                    .endings = {working("cmdExit"), closing("Form1")},
+                    .invariants = [](Driver& d) -> std::string {
+                        auto& form = d.form<Form1>();
+                        return d.read([&form]() -> std::string {
+                            const float height = form.Image1.Height.get();
+                            const float steps = (height - 1455.0f) / 100.0f;
+                            if (steps != std::floor(steps) || steps < 0 || steps > 15)
+                                return "the image is " + std::to_string(height) + " high";
+                            if (form.Image1.Width.get() - height != 480.0f) return "the image lost its proportions";
+                            if (form.Image1.Left.get() != 4200.0f || form.Image1.Top.get() != 720.0f)
+                                return "the image moved";
+                            if (form.Picture1.Width.get() != 2535.0f || form.Picture1.Height.get() != 2415.0f)
+                                return "the picture box changed its size";
+                            return "";
+                        });
+                    },
+                });
 }
 
 } // namespace

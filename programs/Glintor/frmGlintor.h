@@ -5,6 +5,8 @@
 
 namespace Glintor {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmGlintor : public forms::Form {
 public:
     frmGlintor()
@@ -24,5 +26,6 @@ private:
     void Image1_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Glintor

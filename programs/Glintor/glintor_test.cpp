@@ -94,8 +94,7 @@ class GlintorEnds : public ::testing::TestWithParam<Ending<frmGlintor>> {};
 
 TEST_P(GlintorEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Glintor::program, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Glintor, GlintorEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&frmGlintor::cmdExit)),
+INSTANTIATE_TEST_SUITE_P(Glintor, GlintorEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmGlintor::cmdExit)),
                          forms::testing::EndingName{});
 
 TEST(Glintor, WindowShowsTheCraneUnscaledInsideItsBorder) {
@@ -124,14 +123,14 @@ TEST(Glintor, WindowShowsTheCraneUnscaledInsideItsBorder) {
 TEST(Glintor, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Glintor::program, {
-        .endings = {working("cmdExit"), closing("frmGlintor")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmGlintor>();
-            const bool framed = d.get(form.Image1.Width) == 1695 && d.get(form.Image1.Height) == 1665;
-            return framed ? "" : "the framed picture changed its size";
-        },
-    });
+                                      .endings = {working("cmdExit"), closing("frmGlintor")},
+                                      .invariants = [](Driver& d) -> std::string {
+                                          auto& form = d.form<frmGlintor>();
+                                          const bool framed =
+                                              d.get(form.Image1.Width) == 1695 && d.get(form.Image1.Height) == 1665;
+                                          return framed ? "" : "the framed picture changed its size";
+                                      },
+                                  });
 }
 
 } // namespace
-

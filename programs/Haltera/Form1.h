@@ -6,6 +6,8 @@
 
 namespace Haltera {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -36,5 +38,6 @@ private:
     // Set by Stop, read and cleared by the count's loop.
     forms::Integer StopRequested;
 };
+// clang-format on
 
 } // namespace Haltera

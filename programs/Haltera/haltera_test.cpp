@@ -193,7 +193,9 @@ TEST(Haltera, AccessKeysStartStopAndEnd) {
 
 class HalteraEndsWhileResting : public ::testing::TestWithParam<Ending<Form1>> {};
 
-TEST_P(HalteraEndsWhileResting, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Haltera::program, GetParam()); }
+TEST_P(HalteraEndsWhileResting, WithExitStatusZero) {
+    forms::testing::expectEndsWithStatusZero(Haltera::program, GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Haltera, HalteraEndsWhileResting,
                          ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
@@ -203,17 +205,21 @@ INSTANTIATE_TEST_SUITE_P(Haltera, HalteraEndsWhileResting,
 TEST(Haltera, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Haltera::program, {
-        .endings = {working("cmdExit"), closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const std::string caption = d.get(form.lblProgress.Caption);
-            const bool count = caption.size() >= 2 && caption.size() <= 5 && caption[0] == ' ' && caption[1] != '0' &&
-                               caption.find_first_not_of("0123456789", 1) == std::string::npos &&
-                               std::stoi(caption.substr(1)) <= 1000;
-            if (!caption.empty() && !count) return "the label shows \"" + caption + "\"";
-            return d.get(form.cmdStart.Enabled) && d.get(form.cmdStop.Enabled) ? "Start and Stop are both enabled" : "";
-        },
-    });
+                                      .endings = {working("cmdExit"), closing("Form1")},
+                                      .invariants = [](Driver& d) -> std::string {
+                                          auto& form = d.form<Form1>();
+                                          const std::string caption = d.get(form.lblProgress.Caption);
+                                          const bool count =
+                                              caption.size() >= 2 && caption.size() <= 5 && caption[0] == ' ' &&
+                                              caption[1] != '0' &&
+                                              caption.find_first_not_of("0123456789", 1) == std::string::npos &&
+                                              std::stoi(caption.substr(1)) <= 1000;
+                                          if (!caption.empty() && !count) return "the label shows \"" + caption + "\"";
+                                          return d.get(form.cmdStart.Enabled) && d.get(form.cmdStop.Enabled)
+                                                     ? "Start and Stop are both enabled"
+                                                     : "";
+                                      },
+                                  });
 }
 
 } // namespace

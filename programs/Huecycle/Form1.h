@@ -6,6 +6,8 @@
 
 namespace Huecycle {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -30,5 +32,6 @@ private:
     // The current palette number: empty until the first press, then 0 to 15.
     forms::Variant CurrentColor;
 };
+// clang-format on
 
 } // namespace Huecycle

@@ -44,7 +44,8 @@ void expectColour(Driver& d, Form1& form, int n) {
     EXPECT_EQ(shot.pixel(5, 5), colour);
     EXPECT_EQ(shot.pixel(shot.width() - 5, shot.height() - 5), colour);
     const PixelArea box = d.area(form.chkDirection);
-    EXPECT_EQ(shot.pixel(box.left + box.width - 3, box.top + box.height / 2), colour) << "the check box keeps its colour";
+    EXPECT_EQ(shot.pixel(box.left + box.width - 3, box.top + box.height / 2), colour)
+        << "the check box keeps its colour";
     EXPECT_TRUE(lightFace(faceOf(shot, d.area(form.cmdExit))));
     EXPECT_TRUE(lightFace(faceOf(shot, d.area(form.cmdChangeColor))));
 }
@@ -79,8 +80,10 @@ TEST_P(HuecycleRuns, StepAcrossTheWrap) {
         EXPECT_EQ(d.get(form.chkDirection.Value), GetParam().cleared ? 0 : 1);
         for (std::size_t press = 0; press < GetParam().numbers.size(); ++press) {
             // The button by mouse and by its access key.
-            if (press % 2 == 0) d.click(form.cmdChangeColor);
-            else d.accessKey('c');
+            if (press % 2 == 0)
+                d.click(form.cmdChangeColor);
+            else
+                d.accessKey('c');
             expectColour(d, form, GetParam().numbers[press]);
         }
     });
@@ -131,25 +134,26 @@ INSTANTIATE_TEST_SUITE_P(Huecycle, HuecycleEnds, ::testing::ValuesIn(forms::test
 // The caption names a colour number from 0 to 15, and the window and the check box show it; before
 // the first press the window is white under the plain caption.
 TEST(Huecycle, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Huecycle::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const std::string caption = d.get(form.Caption);
-            forms::Color colour = White;
-            if (caption != "The Huecycle Program") {
-                const std::string prefix = "The Huecycle Program - Current Color: ";
-                int n = -1;
-                for (int number = 0; number < 16; ++number)
-                    if (caption == prefix + std::to_string(number)) n = number;
-                if (n < 0) return "the caption reads \"" + caption + "\"";
-                colour = forms::paletteColor(n).longNumber();
-            }
-            if (d.get(form.BackColor) != colour || d.get(form.chkDirection.BackColor) != colour)
-                return "the colours do not follow \"" + caption + "\"";
-            return "";
-        },
-    });
+    forms::testing::useAtRandom(
+        Huecycle::program, {
+                               .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+                               .invariants = [](Driver& d) -> std::string {
+                                   auto& form = d.form<Form1>();
+                                   const std::string caption = d.get(form.Caption);
+                                   forms::Color colour = White;
+                                   if (caption != "The Huecycle Program") {
+                                       const std::string prefix = "The Huecycle Program - Current Color: ";
+                                       int n = -1;
+                                       for (int number = 0; number < 16; ++number)
+                                           if (caption == prefix + std::to_string(number)) n = number;
+                                       if (n < 0) return "the caption reads \"" + caption + "\"";
+                                       colour = forms::paletteColor(n).longNumber();
+                                   }
+                                   if (d.get(form.BackColor) != colour || d.get(form.chkDirection.BackColor) != colour)
+                                       return "the colours do not follow \"" + caption + "\"";
+                                   return "";
+                               },
+                           });
 }
 
 } // namespace

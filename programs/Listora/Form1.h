@@ -5,6 +5,8 @@
 
 namespace Listora {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -31,5 +33,6 @@ private:
     void cmdTransfer_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Listora

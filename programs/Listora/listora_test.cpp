@@ -226,26 +226,27 @@ class ListoraEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
 TEST_P(ListoraEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Listora::program, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Listora, ListoraEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+INSTANTIATE_TEST_SUITE_P(Listora, ListoraEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
                          forms::testing::EndingName{});
 
 // The list keeps its six items, in their order, whatever is chosen, typed or copied.
 TEST(Listora, ARandomUserFindsNoFault) {
     using namespace forms::testing;
-    useAtRandom(Listora::program, {
-        .endings = {working("cmdExit"), closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            return d.read([&form]() -> std::string {
-                if (form.Combo1.ListCount != 6) return "the list holds " + std::to_string(form.Combo1.ListCount) + " items";
-                for (int item = 0; item < 6; ++item)
-                    if (form.Combo1.List(item) != "Item " + std::to_string(item))
-                        return "item " + std::to_string(item) + " is \"" + form.Combo1.List(item) + "\"";
-                return "";
-            });
-        },
-    });
+    useAtRandom(Listora::program,
+                {
+                    .endings = {working("cmdExit"), closing("Form1")},
+                    .invariants = [](Driver& d) -> std::string {
+                        auto& form = d.form<Form1>();
+                        return d.read([&form]() -> std::string {
+                            if (form.Combo1.ListCount != 6)
+                                return "the list holds " + std::to_string(form.Combo1.ListCount) + " items";
+                            for (int item = 0; item < 6; ++item)
+                                if (form.Combo1.List(item) != "Item " + std::to_string(item))
+                                    return "item " + std::to_string(item) + " is \"" + form.Combo1.List(item) + "\"";
+                            return "";
+                        });
+                    },
+                });
 }
 
 } // namespace

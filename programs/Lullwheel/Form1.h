@@ -6,6 +6,8 @@
 
 namespace Lullwheel {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -24,5 +26,6 @@ private:
     void cmdStartDrawing_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Lullwheel

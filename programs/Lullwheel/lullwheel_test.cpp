@@ -70,7 +70,8 @@ void expectShowsOnly(const Snapshot& shot, const std::vector<Ring>& rings, const
                 if (ring.color == color && std::abs(distance - ring.radius) <= 2) onARing = true;
             }
             if (!onARing && ++stray <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") in " << std::hex << color << " is on no circle drawn";
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") in " << std::hex << color
+                              << " is on no circle drawn";
         }
     }
     EXPECT_EQ(stray, 0);
@@ -146,8 +147,8 @@ TEST_P(LullwheelSizes, EveryCircleIsCentredAndStaysInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelSizes,
-                         ::testing::Values(WindowSize{"WiderThanTall", 6690, 3960}, WindowSize{"TallerThanWide", 3000, 4995},
-                                           WindowSize{"Square", 3990, 3990}),
+                         ::testing::Values(WindowSize{"WiderThanTall", 6690, 3960},
+                                           WindowSize{"TallerThanWide", 3000, 4995}, WindowSize{"Square", 3990, 3990}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LullwheelTest, StopDrawingStopsAndTheCaptionNamesTheNextPress) {
@@ -209,24 +210,27 @@ TEST_P(LullwheelEnds, AtOnceWithExitStatusZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
+INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
                          forms::testing::EndingName{});
 
 // Drawing is on or off, and the button says which.
 TEST(Lullwheel, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Lullwheel::program, {
-        .endings = {working("cmdExit"), closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const forms::Variant drawing = d.read([] { return forms::Variant(Lullwheel::gDrawingOn); });
-            if (drawing != forms::True && drawing != forms::False) return "gDrawingOn is " + drawing.toText();
-            const bool on = drawing == forms::True;
-            const std::string caption = d.get(form.cmdStartDrawing.Caption);
-            return caption == (on ? "&Stop Drawing" : "&Start Drawing") ? "" : "the button says \"" + caption + "\"";
-        },
-    });
+                                        .endings = {working("cmdExit"), closing("Form1")},
+                                        .invariants = [](Driver& d) -> std::string {
+                                            auto& form = d.form<Form1>();
+                                            const forms::Variant drawing =
+                                                d.read([] { return forms::Variant(Lullwheel::gDrawingOn); });
+                                            if (drawing != forms::True && drawing != forms::False)
+                                                return "gDrawingOn is " + drawing.toText();
+                                            const bool on = drawing == forms::True;
+                                            const std::string caption = d.get(form.cmdStartDrawing.Caption);
+                                            return caption == (on ? "&Stop Drawing" : "&Start Drawing")
+                                                       ? ""
+                                                       : "the button says \"" + caption + "\"";
+                                        },
+                                    });
 }
 
 } // namespace

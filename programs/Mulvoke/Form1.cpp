@@ -7,8 +7,8 @@ using namespace forms;
 void Form1::Multiply(Variant Num1, Variant Num2) {
     Variant Result;
     Result = Num1 * Num2;
-    lblResult.Caption = "    Num1=" + numberText(Num1) + "    Num2=" + numberText(Num2) + "    Result=Num1*Num2=" +
-                        numberText(Result);
+    lblResult.Caption =
+        "    Num1=" + numberText(Num1) + "    Num2=" + numberText(Num2) + "    Result=Num1*Num2=" + numberText(Result);
     // Changes only this copy: the caller's variable keeps its value.
     Num1 = 999;
 }

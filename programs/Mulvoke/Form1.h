@@ -6,6 +6,8 @@
 
 namespace Mulvoke {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     // No Exit button: closing the window ends the program.
@@ -24,5 +26,6 @@ public:
 private:
     void cmdMultiply_Click();
 };
+// clang-format on
 
 } // namespace Mulvoke

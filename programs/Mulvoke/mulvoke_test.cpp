@@ -37,17 +37,20 @@ TEST(Mulvoke, StartsWithAnEmptyLabelAndNothingPrinted) {
 
 // Each click shows the same calculation and prints the caller's number, still 2, one line lower.
 TEST(Mulvoke, EachClickShowsTheCalculationAndPrintsTwoOneLineLower) {
-    const Snapshot reference = forms::testing::printedOn({.Width = 6690, .Height = 3960},
-                                                         std::vector<forms::Variant>(Clicks, " 2 "));
+    const Snapshot reference =
+        forms::testing::printedOn({.Width = 6690, .Height = 3960}, std::vector<forms::Variant>(Clicks, " 2 "));
     runProgram(Mulvoke::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
         float lineHeight = 0;
         for (int click = 1; click <= Clicks; ++click) {
             SCOPED_TRACE("click " + std::to_string(click));
             // By mouse, by its access key and by Space while it has the focus.
-            if (click % 3 == 1) d.click(form.cmdMultiply);
-            else if (click % 3 == 2) d.accessKey('m');
-            else d.key(Key::Space);
+            if (click % 3 == 1)
+                d.click(form.cmdMultiply);
+            else if (click % 3 == 2)
+                d.accessKey('m');
+            else
+                d.key(Key::Space);
             EXPECT_EQ(d.get(form.lblResult.Caption), Calculation);
             if (click == 1) lineHeight = d.get(form.CurrentY);
             ASSERT_GT(lineHeight, 0);
@@ -61,7 +64,8 @@ TEST(Mulvoke, EachClickShowsTheCalculationAndPrintsTwoOneLineLower) {
         const int left = d.area(form.lblResult).left;
         for (int i = 0; i < Clicks; ++i) {
             SCOPED_TRACE("line " + std::to_string(i + 1));
-            EXPECT_GT(left * line - shot.count(forms::DefaultBackColor, 0, i * line, left, line), 0) << "nothing printed";
+            EXPECT_GT(left * line - shot.count(forms::DefaultBackColor, 0, i * line, left, line), 0)
+                << "nothing printed";
             EXPECT_EQ(differingPixels(shot, reference, {0, i * line, left, line}), 0) << "not \" 2 \"";
         }
         EXPECT_EQ(differingPixels(shot, reference, {0, Clicks * line, left, line}), 0) << "printed below the last line";
@@ -89,19 +93,25 @@ TEST(Mulvoke, TheCloseBoxEndsTheProgram) {
 // The label is empty or shows the one calculation, and each click has printed one more line.
 TEST(Mulvoke, ARandomUserFindsNoFault) {
     auto lineHeight = std::make_shared<float>(0);
-    forms::testing::useAtRandom(Mulvoke::program, {
-        .endings = {forms::testing::closing("Form1")},
-        .invariants = [lineHeight](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const std::string caption = d.get(form.lblResult.Caption);
-            if (!caption.empty() && caption != Calculation) return "the label shows \"" + caption + "\"";
-            const float y = d.get(form.CurrentY);
-            if (d.get(form.CurrentX) != 0) return "the print position is not at the left edge";
-            if (caption.empty() != (y == 0)) return "the label and the printed lines disagree";
-            if (y > 0 && *lineHeight == 0) *lineHeight = y;
-            return y == 0 || forms::wholePart(y / *lineHeight) * *lineHeight == y ? "" : "the print position is between lines";
-        },
-    });
+    forms::testing::useAtRandom(Mulvoke::program,
+                                {
+                                    .endings = {forms::testing::closing("Form1")},
+                                    .invariants = [lineHeight](Driver& d) -> std::string {
+                                        auto& form = d.form<Form1>();
+                                        const std::string caption = d.get(form.lblResult.Caption);
+                                        if (!caption.empty() && caption != Calculation)
+                                            return "the label shows \"" + caption + "\"";
+                                        const float y = d.get(form.CurrentY);
+                                        if (d.get(form.CurrentX) != 0)
+                                            return "the print position is not at the left edge";
+                                        if (caption.empty() != (y == 0))
+                                            return "the label and the printed lines disagree";
+                                        if (y > 0 && *lineHeight == 0) *lineHeight = y;
+                                        return y == 0 || forms::wholePart(y / *lineHeight) * *lineHeight == y
+                                                   ? ""
+                                                   : "the print position is between lines";
+                                    },
+                                });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 namespace Numquery {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     // No Exit button: closing the window ends the program.
@@ -21,5 +23,6 @@ public:
 private:
     void cmdPickANumber_Click();
 };
+// clang-format on
 
 } // namespace Numquery

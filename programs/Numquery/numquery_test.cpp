@@ -46,10 +46,12 @@ const std::vector<Answer> answers = {
     {"leading blanks", [](Box& box) { typeAndPressOK(box, "   4"); }, " 4"},
     {"empty text", [](Box& box) { typeAndPressOK(box, ""); }, ""},
     {"Cancel", [](Box& box) { box.press("Cancel"); }, ""},
-    {"Enter", [](Box& box) {
+    {"Enter",
+     [](Box& box) {
          box.type("6");
          box.key(Key::Enter);
-     }, " 6"},
+     },
+     " 6"},
     {"Escape", [](Box& box) { box.key(Key::Escape); }, ""},
     {"the box's close box", [](Box& box) { box.closeBox(); }, ""},
 };
@@ -71,9 +73,12 @@ TEST(Numquery, EachAnswerIsShownOrRejectedAndARejectionKeepsTheLabel) {
             const Answer& answer = answers[i];
             SCOPED_TRACE(answer.name);
             // The button by mouse, by its access key and by Space while it has the focus.
-            if (i % 3 == 0) d.click(form.cmdPickANumber);
-            else if (i % 3 == 1) d.accessKey('p');
-            else d.key(Key::Space);
+            if (i % 3 == 0)
+                d.click(form.cmdPickANumber);
+            else if (i % 3 == 1)
+                d.accessKey('p');
+            else
+                d.key(Key::Space);
             Box question = d.box();
             expectQuestion(question);
             answer.answer(question);
@@ -115,16 +120,18 @@ TEST(Numquery, TheCloseBoxEndsTheProgram) {
 
 // The label holds the last number from 1 to 9 accepted, or nothing.
 TEST(Numquery, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Numquery::program, {
-        .endings = {forms::testing::closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            const std::string caption = d.get(d.form<Form1>().lblUserInput.Caption);
-            if (caption.empty()) return "";
-            const forms::Variant shown = forms::textValue(caption);
-            const bool numberText = caption[0] == ' ' && forms::numberText(shown).toText() == caption;
-            return numberText && shown >= 1 && shown <= 9 ? "" : "the label shows \"" + caption + "\"";
-        },
-    });
+    forms::testing::useAtRandom(
+        Numquery::program,
+        {
+            .endings = {forms::testing::closing("Form1")},
+            .invariants = [](Driver& d) -> std::string {
+                const std::string caption = d.get(d.form<Form1>().lblUserInput.Caption);
+                if (caption.empty()) return "";
+                const forms::Variant shown = forms::textValue(caption);
+                const bool numberText = caption[0] == ' ' && forms::numberText(shown).toText() == caption;
+                return numberText && shown >= 1 && shown <= 9 ? "" : "the label shows \"" + caption + "\"";
+            },
+        });
 }
 
 } // namespace

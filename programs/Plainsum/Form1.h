@@ -6,6 +6,8 @@
 
 namespace Plainsum {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     // The form's font is the font of the printed text. No Exit button: closing the window ends the
@@ -26,5 +28,6 @@ public:
 private:
     void cmdTestOptionExplicit_Click();
 };
+// clang-format on
 
 } // namespace Plainsum

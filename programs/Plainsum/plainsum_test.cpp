@@ -62,8 +62,10 @@ TEST(Plainsum, EachClickPrintsTheSumOneLineLowerInTheLargeFont) {
         auto& form = d.form<Form1>();
         float lineHeight = 0;
         for (int click = 1; click <= Clicks; ++click) {
-            if (click == 2) d.key(Key::Space);
-            else d.click(form.cmdTestOptionExplicit);
+            if (click == 2)
+                d.key(Key::Space);
+            else
+                d.click(form.cmdTestOptionExplicit);
             if (click == 1) lineHeight = d.get(form.CurrentY);
             EXPECT_EQ(d.get(form.CurrentX), 0);
             EXPECT_EQ(d.get(form.CurrentY), lineHeight * static_cast<float>(click));
@@ -108,16 +110,20 @@ TEST(Plainsum, TheCloseBoxEndsTheProgram) {
 // of lines down.
 TEST(Plainsum, ARandomUserFindsNoFault) {
     auto lineHeight = std::make_shared<float>(0);
-    forms::testing::useAtRandom(Plainsum::program, {
-        .endings = {forms::testing::closing("Form1")},
-        .invariants = [lineHeight](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const float y = d.get(form.CurrentY);
-            if (d.get(form.CurrentX) != 0) return "the print position is not at the left edge";
-            if (y > 0 && *lineHeight == 0) *lineHeight = y;
-            return y == 0 || forms::wholePart(y / *lineHeight) * *lineHeight == y ? "" : "the print position is between lines";
-        },
-    });
+    forms::testing::useAtRandom(Plainsum::program,
+                                {
+                                    .endings = {forms::testing::closing("Form1")},
+                                    .invariants = [lineHeight](Driver& d) -> std::string {
+                                        auto& form = d.form<Form1>();
+                                        const float y = d.get(form.CurrentY);
+                                        if (d.get(form.CurrentX) != 0)
+                                            return "the print position is not at the left edge";
+                                        if (y > 0 && *lineHeight == 0) *lineHeight = y;
+                                        return y == 0 || forms::wholePart(y / *lineHeight) * *lineHeight == y
+                                                   ? ""
+                                                   : "the print position is between lines";
+                                    },
+                                });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 namespace Plumora {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmPlumora : public forms::Form {
 public:
     frmPlumora()
@@ -27,5 +29,6 @@ private:
     void Picture1_DblClick();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Plumora

@@ -146,13 +146,14 @@ INSTANTIATE_TEST_SUITE_P(Plumora, PlumoraEnds, ::testing::ValuesIn(forms::testin
 TEST(Plumora, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Plumora::program, {
-        .endings = {working("cmdExit"), closing("frmPlumora")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmPlumora>();
-            const bool fitted = d.get(form.Picture1.Width) == 1695 && d.get(form.Picture1.Height) == 1665;
-            return fitted ? "" : "the picture box left the size of its picture";
-        },
-    });
+                                      .endings = {working("cmdExit"), closing("frmPlumora")},
+                                      .invariants = [](Driver& d) -> std::string {
+                                          auto& form = d.form<frmPlumora>();
+                                          const bool fitted =
+                                              d.get(form.Picture1.Width) == 1695 && d.get(form.Picture1.Height) == 1665;
+                                          return fitted ? "" : "the picture box left the size of its picture";
+                                      },
+                                  });
 }
 
 } // namespace

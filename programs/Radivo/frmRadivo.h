@@ -6,6 +6,8 @@
 
 namespace Radivo {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmRadivo : public forms::Form {
 public:
     frmRadivo()
@@ -50,5 +52,6 @@ private:
     // The four writes each colour option makes, with its palette number.
     void Recolor(const forms::Variant& ColorNumber);
 };
+// clang-format on
 
 } // namespace Radivo

@@ -120,9 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ColorCase{"Green", {&frmRadivo::optGreen}, Green, {false, true, false, false, true}},
         ColorCase{"Blue", {&frmRadivo::optBlue}, Blue, {false, false, true, false, true}},
-        ColorCase{"RedAfterGreen", {&frmRadivo::optGreen, &frmRadivo::optRed}, LightRed, {true, false, false, false, true}},
-        ColorCase{"GreenAfterBlue", {&frmRadivo::optBlue, &frmRadivo::optGreen}, Green, {false, true, false, false, true}},
-        ColorCase{"BlueWhileLarge", {&frmRadivo::optLarge, &frmRadivo::optBlue}, Blue, {false, false, true, true, false}}),
+        ColorCase{
+            "RedAfterGreen", {&frmRadivo::optGreen, &frmRadivo::optRed}, LightRed, {true, false, false, false, true}},
+        ColorCase{
+            "GreenAfterBlue", {&frmRadivo::optBlue, &frmRadivo::optGreen}, Green, {false, true, false, false, true}},
+        ColorCase{
+            "BlueWhileLarge", {&frmRadivo::optLarge, &frmRadivo::optBlue}, Blue, {false, false, true, true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The window's place and size on the screen: its client area's, in twips.
@@ -218,24 +221,28 @@ TEST(Radivo, TabStopsAtExitAndAtTheSelectedOptionOfEachGroup) {
 // Exactly one option of each group is selected, and the form and the colour options wear the
 // selected option's colour, with white captions; the frame keeps its grey.
 TEST(Radivo, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Radivo::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmRadivo")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmRadivo>();
-            const Selection s = selection(d, form);
-            if (s.red + s.green + s.blue != 1) return "not one colour option selected";
-            if (s.large + s.normal != 1) return "not one size option selected";
-            const forms::Color color = s.red ? LightRed : s.green ? Green : Blue;
-            return d.read([&]() -> std::string {
-                if (form.BackColor != color) return "the form's colour is not the selected option's";
-                for (const forms::OptionButton* option : {&form.optRed, &form.optGreen, &form.optBlue})
-                    if (option->BackColor != color || option->ForeColor != White) return option->Name + " is not in the form's colours";
-                if (form.fraSize.BackColor != Grey || form.optLarge.BackColor != Grey || form.optNormal.BackColor != Grey)
-                    return "the frame lost its grey";
-                return "";
-            });
-        },
-    });
+    forms::testing::useAtRandom(
+        Radivo::program,
+        {
+            .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmRadivo")},
+            .invariants = [](Driver& d) -> std::string {
+                auto& form = d.form<frmRadivo>();
+                const Selection s = selection(d, form);
+                if (s.red + s.green + s.blue != 1) return "not one colour option selected";
+                if (s.large + s.normal != 1) return "not one size option selected";
+                const forms::Color color = s.red ? LightRed : s.green ? Green : Blue;
+                return d.read([&]() -> std::string {
+                    if (form.BackColor != color) return "the form's colour is not the selected option's";
+                    for (const forms::OptionButton* option : {&form.optRed, &form.optGreen, &form.optBlue})
+                        if (option->BackColor != color || option->ForeColor != White)
+                            return option->Name + " is not in the form's colours";
+                    if (form.fraSize.BackColor != Grey || form.optLarge.BackColor != Grey ||
+                        form.optNormal.BackColor != Grey)
+                        return "the frame lost its grey";
+                    return "";
+                });
+            },
+        });
 }
 
 class RadivoEnds : public ::testing::TestWithParam<Ending<frmRadivo>> {};
@@ -244,10 +251,11 @@ TEST_P(RadivoEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZer
 
 // Also from the maximised window.
 std::vector<Ending<frmRadivo>> endings() {
-    return forms::testing::exitEndings<frmRadivo>(&frmRadivo::cmdExit, {{"ExitWhileMaximised", [](Driver& d, frmRadivo& f) {
-                                                                         d.accessKey('l');
-                                                                         d.click(f.cmdExit);
-                                                                     }}});
+    return forms::testing::exitEndings<frmRadivo>(&frmRadivo::cmdExit,
+                                                  {{"ExitWhileMaximised", [](Driver& d, frmRadivo& f) {
+                                                        d.accessKey('l');
+                                                        d.click(f.cmdExit);
+                                                    }}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Radivo, RadivoEnds, ::testing::ValuesIn(endings()), forms::testing::EndingName{});

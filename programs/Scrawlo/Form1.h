@@ -6,6 +6,8 @@
 
 namespace Scrawlo {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -25,5 +27,6 @@ private:
     void Form_MouseMove(forms::Integer Button, forms::Integer Shift, forms::Single X, forms::Single Y);
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Scrawlo

@@ -44,7 +44,8 @@ double distanceToSegment(double px, double py, Point a, Point b) {
 // The window shows exactly these strokes as 10-pixel red lines through their positions on white:
 // red wherever a pixel's middle lies within 4 pixels of a stroke, white wherever it lies 6 or more
 // from every stroke, the controls aside.
-void expectShowsStrokes(const Snapshot& shot, const std::vector<Stroke>& strokes, const std::vector<PixelArea>& controls) {
+void expectShowsStrokes(const Snapshot& shot, const std::vector<Stroke>& strokes,
+                        const std::vector<PixelArea>& controls) {
     int wrong = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
@@ -54,9 +55,12 @@ void expectShowsStrokes(const Snapshot& shot, const std::vector<Stroke>& strokes
                 for (std::size_t i = 1; i < stroke.size(); ++i)
                     nearest = std::min(nearest, distanceToSegment(x + 0.5, y + 0.5, stroke[i - 1], stroke[i]));
             const forms::Color pixel = shot.pixel(x, y);
-            const bool fine = nearest <= 4 ? pixel == Red : nearest >= 6 ? pixel == White : pixel == Red || pixel == White;
+            const bool fine = nearest <= 4   ? pixel == Red
+                              : nearest >= 6 ? pixel == White
+                                             : pixel == Red || pixel == White;
             if (!fine && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "), " << nearest << " pixels from the strokes, is " << std::hex << pixel;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "), " << nearest << " pixels from the strokes, is "
+                              << std::hex << pixel;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -221,15 +225,15 @@ class ScrawloEnds : public ::testing::TestWithParam<forms::testing::Ending<Form1
 
 TEST_P(ScrawloEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Scrawlo::program, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scrawlo, ScrawloEnds,
-    ::testing::ValuesIn(forms::testing::exitEndings(
-        &Form1::cmdExit, {{"CloseBoxWhileDrawing", [](Driver& d, Form1& form) {
-                               d.press(form, 900, 900);
-                               d.moveTo(form, 1800, 1200);
-                               d.closeBox(form);
-                           }}})),
-    forms::testing::EndingName());
+INSTANTIATE_TEST_SUITE_P(Scrawlo, ScrawloEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit, {{"CloseBoxWhileDrawing",
+                                                                                            [](Driver& d, Form1& form) {
+                                                                                                d.press(form, 900, 900);
+                                                                                                d.moveTo(form, 1800,
+                                                                                                         1200);
+                                                                                                d.closeBox(form);
+                                                                                            }}})),
+                         forms::testing::EndingName());
 
 // Whatever the user does, the window shows red lines on white and the controls, nothing else.
 TEST(Scrawlo, ARandomUserFindsNoFault) {

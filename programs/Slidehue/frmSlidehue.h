@@ -6,6 +6,8 @@
 
 namespace Slidehue {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmSlidehue : public forms::Form {
 public:
     frmSlidehue()
@@ -33,5 +35,6 @@ private:
     void hsbSet_Scroll();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Slidehue

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Slidehue, SlidehueValues,
                                            ValueCase{15, 0, 15, " 15"}, ValueCase{15, 1, 14, " 14"},
                                            ValueCase{17, 0, 15, " 15"}, ValueCase{3, 5, 0, " 0"}),
                          [](const auto& info) {
-                             return "Right" + std::to_string(info.param.rights) + "Left" + std::to_string(info.param.lefts);
+                             return "Right" + std::to_string(info.param.rights) + "Left" +
+                                    std::to_string(info.param.lefts);
                          });
 
 // Taken just right of the left arrow, where it stands at the start, and drawn to the right end.
@@ -152,26 +153,29 @@ TEST(Slidehue, TrackClicksAndKeysMoveOneStep) {
 
 // The label and the form show the bar's value, or still the layout's "0" and grey.
 TEST(Slidehue, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Slidehue::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmSlidehue")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmSlidehue>();
-            return d.read([&]() -> std::string {
-                const std::int16_t value = form.hsbSet.Value;
-                const std::string caption = form.lblResult.Caption;
-                if (caption == "0" && form.BackColor == 0x00C0C0C0) return "";
-                if (caption == forms::numberText(value).toText() && form.BackColor == Palette[value]) return "";
-                return "the label reads \"" + caption + "\" at value " + std::to_string(value);
-            });
-        },
-    });
+    forms::testing::useAtRandom(
+        Slidehue::program,
+        {
+            .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmSlidehue")},
+            .invariants = [](Driver& d) -> std::string {
+                auto& form = d.form<frmSlidehue>();
+                return d.read([&]() -> std::string {
+                    const std::int16_t value = form.hsbSet.Value;
+                    const std::string caption = form.lblResult.Caption;
+                    if (caption == "0" && form.BackColor == 0x00C0C0C0) return "";
+                    if (caption == forms::numberText(value).toText() && form.BackColor == Palette[value]) return "";
+                    return "the label reads \"" + caption + "\" at value " + std::to_string(value);
+                });
+            },
+        });
 }
 
 class SlidehueEnds : public ::testing::TestWithParam<Ending<frmSlidehue>> {};
 
 TEST_P(SlidehueEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Slidehue::program, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Slidehue, SlidehueEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmSlidehue::cmdExit)),
+INSTANTIATE_TEST_SUITE_P(Slidehue, SlidehueEnds,
+                         ::testing::ValuesIn(forms::testing::exitEndings(&frmSlidehue::cmdExit)),
                          forms::testing::EndingName{});
 
 } // namespace

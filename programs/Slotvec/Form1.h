@@ -6,6 +6,8 @@
 
 namespace Slotvec {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     // Red is the colour of the printed lines.
@@ -25,5 +27,6 @@ private:
     void cmdArray_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Slotvec

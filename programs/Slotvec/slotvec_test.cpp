@@ -60,7 +60,8 @@ void expectEightRedLines(Driver& d, Form1& form, const Snapshot& reference) {
         EXPECT_LT(strongest, 0x60) << "line " << i << " is not printed in strong red";
     }
     const int buttonsTop = d.area(form.cmdExit).top;
-    EXPECT_EQ(shot.count(White, 0, 8 * line, shot.width(), buttonsTop - 8 * line), shot.width() * (buttonsTop - 8 * line));
+    EXPECT_EQ(shot.count(White, 0, 8 * line, shot.width(), buttonsTop - 8 * line),
+              shot.width() * (buttonsTop - 8 * line));
 }
 
 TEST(Slotvec, StartsWhiteWithNothingPrintedAndTheFocusOnExit) {
@@ -75,9 +76,9 @@ TEST(Slotvec, StartsWhiteWithNothingPrintedAndTheFocusOnExit) {
 }
 
 TEST(Slotvec, AClickPrintsTheEightLinesInRedAndASecondClickTheSameEight) {
-    const Snapshot reference = forms::testing::printedOn(
-        {.Width = 6690, .Height = 3960, .BackColor = White, .ForeColor = Red},
-        std::vector<forms::Variant>(eightLines.begin(), eightLines.end()));
+    const Snapshot reference =
+        forms::testing::printedOn({.Width = 6690, .Height = 3960, .BackColor = White, .ForeColor = Red},
+                                  std::vector<forms::Variant>(eightLines.begin(), eightLines.end()));
     runProgram(Slotvec::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
         d.click(form.cmdArray);
@@ -125,17 +126,21 @@ INSTANTIATE_TEST_SUITE_P(Slotvec, SlotvecEnds, ::testing::ValuesIn(forms::testin
 // eight lines down, never further.
 TEST(Slotvec, ARandomUserFindsNoFault) {
     auto eightLinesDown = std::make_shared<float>(0);
-    forms::testing::useAtRandom(Slotvec::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
-        .invariants = [eightLinesDown](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const float y = d.get(form.CurrentY);
-            if (d.get(form.CurrentX) != 0) return "the print position is not at the left edge";
-            if (y == 0) return "";
-            if (*eightLinesDown == 0) *eightLinesDown = y;
-            return y == *eightLinesDown ? "" : "the print position is at " + std::to_string(y) + " twips";
-        },
-    });
+    forms::testing::useAtRandom(Slotvec::program,
+                                {
+                                    .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+                                    .invariants = [eightLinesDown](Driver& d) -> std::string {
+                                        auto& form = d.form<Form1>();
+                                        const float y = d.get(form.CurrentY);
+                                        if (d.get(form.CurrentX) != 0)
+                                            return "the print position is not at the left edge";
+                                        if (y == 0) return "";
+                                        if (*eightLinesDown == 0) *eightLinesDown = y;
+                                        return y == *eightLinesDown
+                                                   ? ""
+                                                   : "the print position is at " + std::to_string(y) + " twips";
+                                    },
+                                });
 }
 
 } // namespace

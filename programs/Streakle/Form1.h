@@ -6,6 +6,8 @@
 
 namespace Streakle {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     // The form keeps the runtime's default background.
@@ -25,5 +27,6 @@ private:
     void cmdMoveLine_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Streakle

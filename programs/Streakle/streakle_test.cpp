@@ -113,7 +113,8 @@ TEST(Streakle, APressTakesSixNumbersAfterReseedingAndMovesTheWholeLine) {
         expectPlacedInside(d, form, after);
         // The old line is gone from the screen where the new one does not cover it.
         const Snapshot shot = d.onScreen(form);
-        const int oldX = static_cast<int>((before.x1 + before.x2) / 30), oldY = static_cast<int>((before.y1 + before.y2) / 30);
+        const int oldX = static_cast<int>((before.x1 + before.x2) / 30),
+                  oldY = static_cast<int>((before.y1 + before.y2) / 30);
         const double ax = after.x1 / 15, ay = after.y1 / 15, bx = after.x2 / 15, by = after.y2 / 15;
         const double cross = std::abs((bx - ax) * (oldY - ay) - (by - ay) * (oldX - ax)) / std::hypot(bx - ax, by - ay);
         if (cross > after.width / 2.0 + 3) {
@@ -200,26 +201,30 @@ class StreakleEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
 TEST_P(StreakleEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Streakle::program, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streakle, StreakleEnds,
-    ::testing::Values(Ending<Form1>{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                      Ending<Form1>{"ExitClicked", [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                      Ending<Form1>{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-    forms::testing::EndingName{});
+INSTANTIATE_TEST_SUITE_P(Streakle, StreakleEnds,
+                         ::testing::Values(Ending<Form1>{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
+                                           Ending<Form1>{"ExitClicked",
+                                                         [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
+                                           Ending<Form1>{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
+                         forms::testing::EndingName{});
 
 // Whatever the user does, the line has a width from 1 to 50, a palette colour, and ends that a
 // press placed inside the window as it was then.
 TEST(Streakle, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Streakle::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            const LineState line = lineOf(d, d.form<Form1>());
-            if (line.width < 1 || line.width > 50) return "the line is " + std::to_string(line.width) + " pixels wide";
-            if (paletteNumber(line.color) == -1) return "the line's colour is no palette colour";
-            if (line.x1 < 0 || line.x2 < 0 || line.y1 < 0 || line.y2 < 0) return "an end lies left of or above the window";
-            return "";
-        },
-    });
+    forms::testing::useAtRandom(Streakle::program,
+                                {
+                                    .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+                                    .invariants = [](Driver& d) -> std::string {
+                                        const LineState line = lineOf(d, d.form<Form1>());
+                                        if (line.width < 1 || line.width > 50)
+                                            return "the line is " + std::to_string(line.width) + " pixels wide";
+                                        if (paletteNumber(line.color) == -1)
+                                            return "the line's colour is no palette colour";
+                                        if (line.x1 < 0 || line.x2 < 0 || line.y1 < 0 || line.y2 < 0)
+                                            return "an end lies left of or above the window";
+                                        return "";
+                                    },
+                                });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 namespace Sumvoke {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     // No Exit button: closing the window ends the program.
@@ -25,5 +27,6 @@ public:
 private:
     void cmdExecuteFunction_Click();
 };
+// clang-format on
 
 } // namespace Sumvoke

@@ -54,12 +54,15 @@ TEST(Sumvoke, TheCloseBoxEndsTheProgram) {
 // The label is empty or shows the one calculation.
 TEST(Sumvoke, ARandomUserFindsNoFault) {
     forms::testing::useAtRandom(Sumvoke::program, {
-        .endings = {forms::testing::closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            const std::string caption = d.get(d.form<Form1>().lblResult.Caption);
-            return caption.empty() || caption == Calculation ? "" : "the label shows \"" + caption + "\"";
-        },
-    });
+                                                      .endings = {forms::testing::closing("Form1")},
+                                                      .invariants = [](Driver& d) -> std::string {
+                                                          const std::string caption =
+                                                              d.get(d.form<Form1>().lblResult.Caption);
+                                                          return caption.empty() || caption == Calculation
+                                                                     ? ""
+                                                                     : "the label shows \"" + caption + "\"";
+                                                      },
+                                                  });
 }
 
 } // namespace

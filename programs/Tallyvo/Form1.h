@@ -6,6 +6,8 @@
 
 namespace Tallyvo {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     Form1()
@@ -29,5 +31,6 @@ private:
     void cmdStart_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Tallyvo

@@ -83,7 +83,8 @@ bool showsLine(const Snapshot& shot, Point a, Point b, const std::vector<PixelAr
     const PixelArea box{std::max(0, left), std::max(0, top),
                         std::min(shot.width(), static_cast<int>(std::max(a.x, b.x) / 15) + 3) - std::max(0, left),
                         std::min(shot.height(), static_cast<int>(std::max(a.y, b.y) / 15) + 3) - std::max(0, top)};
-    if (inkOutside(shot, controls, {0, 0, shot.width(), shot.height()}) != inkOutside(shot, controls, box)) return false;
+    if (inkOutside(shot, controls, {0, 0, shot.width(), shot.height()}) != inkOutside(shot, controls, box))
+        return false;
     const double length = std::hypot((b.x - a.x) / 15, (b.y - a.y) / 15);
     for (int i = 0; i <= 16; ++i) {
         const double t = i / 16.0;
@@ -111,8 +112,11 @@ public:
         : driver_(d), form_(form), controls_(controlAreas(d, form)) {
         d.watchRepaints(form, [this, during](const Snapshot& shown) {
             if (!steps.empty()) judge(steps.back(), shown, controls_);
-            steps.push_back({form_.lblCounter.Caption, {form_.Line1.X1, form_.Line1.Y1},
-                             {form_.Line1.X2, form_.Line1.Y2}, false, false});
+            steps.push_back({form_.lblCounter.Caption,
+                             {form_.Line1.X1, form_.Line1.Y1},
+                             {form_.Line1.X2, form_.Line1.Y2},
+                             false,
+                             false});
             if (during) during(steps.size());
         });
     }
@@ -237,11 +241,11 @@ TEST_P(TallyvoEndsAfterTheCount, WhenTheWaitingInputIsHandled) {
     EXPECT_GE(steps.size(), static_cast<std::size_t>(Count));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tallyvo, TallyvoEndsAfterTheCount,
-    ::testing::Values(WaitingEnd{"ExitClicked", [](Form1& f) { forms::testing::queueClick(f.cmdExit); }},
-                      WaitingEnd{"CloseBox", [](Form1& f) { forms::testing::queueCloseBox(f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tallyvo, TallyvoEndsAfterTheCount,
+                         ::testing::Values(WaitingEnd{"ExitClicked",
+                                                      [](Form1& f) { forms::testing::queueClick(f.cmdExit); }},
+                                           WaitingEnd{"CloseBox", [](Form1& f) { forms::testing::queueCloseBox(f); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TallyvoEnds : public ::testing::TestWithParam<Ending<Form1>> {};
 
@@ -261,21 +265,25 @@ TEST(Tallyvo, AltSStartsTheCount) {
 // Between events a count is either not begun or over; the line's fixed end never moves, and it
 // keeps the line control's default width and colour.
 TEST(Tallyvo, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Tallyvo::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const std::string caption = d.get(form.lblCounter.Caption);
-            if (caption != "" && caption != " 1000") return "the label shows \"" + caption + "\" between events";
-            if (d.get(form.Line1.X1) != FixedX || d.get(form.Line1.Y1) != FixedY) return "the fixed end moved";
-            if (d.get(form.Line1.X2) < 0 || d.get(form.Line1.Y2) < 0) return "the free end left the window";
-            if (d.get(form.Line1.BorderWidth) != 1 || d.get(form.Line1.BorderColor) != Black)
-                return "the line lost its default width or colour";
-            return "";
-        },
-        // Each press of Start is a count of a thousand repaints.
-        .eventsPerSeed = 400,
-    });
+    forms::testing::useAtRandom(
+        Tallyvo::program, {
+                              .endings = {forms::testing::working("cmdExit"), forms::testing::closing("Form1")},
+                              .invariants = [](Driver& d) -> std::string {
+                                  auto& form = d.form<Form1>();
+                                  const std::string caption = d.get(form.lblCounter.Caption);
+                                  if (caption != "" && caption != " 1000")
+                                      return "the label shows \"" + caption + "\" between events";
+                                  if (d.get(form.Line1.X1) != FixedX || d.get(form.Line1.Y1) != FixedY)
+                                      return "the fixed end moved";
+                                  if (d.get(form.Line1.X2) < 0 || d.get(form.Line1.Y2) < 0)
+                                      return "the free end left the window";
+                                  if (d.get(form.Line1.BorderWidth) != 1 || d.get(form.Line1.BorderColor) != Black)
+                                      return "the line lost its default width or colour";
+                                  return "";
+                              },
+                              // Each press of Start is a count of a thousand repaints.
+                              .eventsPerSeed = 400,
+                          });
 }
 
 } // namespace

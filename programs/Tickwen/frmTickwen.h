@@ -6,6 +6,8 @@
 
 namespace Tickwen {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmTickwen : public forms::Form {
 public:
     frmTickwen()
@@ -37,5 +39,6 @@ private:
     void cmdExit_Click();
     void chkSound_Click();
 };
+// clang-format on
 
 } // namespace Tickwen

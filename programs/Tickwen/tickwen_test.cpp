@@ -78,14 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StepsCase{"SoundTwice", {{clickSound, "No sound please", 0, 1}, {clickSound, "Yes, give me sound", 1, 1}}},
         StepsCase{"ColorsAfterSound",
-                  {{clickSound, "No sound please", 0, 1}, {clickColors, "No colors please", 0, 0},
+                  {{clickSound, "No sound please", 0, 1},
+                   {clickColors, "No colors please", 0, 0},
                    {clickColors, "Yes, give me colors", 0, 1}}},
         StepsCase{"SoundAfterColors", {{clickColors, "No colors please", 1, 0}, {clickSound, "No sound please", 0, 0}}},
-        StepsCase{"SpaceOnTheFocusedSound",
-                  {{space, "No sound please", 0, 1}, {space, "Yes, give me sound", 1, 1}}},
+        StepsCase{"SpaceOnTheFocusedSound", {{space, "No sound please", 0, 1}, {space, "Yes, give me sound", 1, 1}}},
         // Tab goes from Sound (0) over Exit (1) to Colors (2).
         StepsCase{"SpaceOnColors",
-                  {{tab, "Yes, give me colors", 1, 1}, {tab, "Yes, give me colors", 1, 1},
+                  {{tab, "Yes, give me colors", 1, 1},
+                   {tab, "Yes, give me colors", 1, 1},
                    {space, "No colors please", 1, 0}}},
         StepsCase{"AccessKeys",
                   {{[](Driver& d, frmTickwen&) { d.accessKey('c'); }, "No colors please", 1, 0},
@@ -176,23 +177,24 @@ TEST(Tickwen, TheAnswerStandsCentredWhiteOnBlackInTheSerifFace) {
 
 // The sentence shown answers the check box it names, as that box stands now; the box stays locked.
 TEST(Tickwen, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Tickwen::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmTickwen")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmTickwen>();
-            return d.read([&]() -> std::string {
-                const std::string text = form.txtResult.Text;
-                const std::int16_t sound = form.chkSound.Value, colors = form.chkColors.Value;
-                if (!form.txtResult.Locked) return "the text box is no longer locked";
-                if (text == "No sound please" && sound == 0) return "";
-                if (text == "Yes, give me sound" && sound == 1) return "";
-                if (text == "No colors please" && colors == 0) return "";
-                if (text == "Yes, give me colors" && colors == 1) return "";
-                return "the text box reads \"" + text + "\" with Sound " + std::to_string(sound) + " and Colors " +
-                       std::to_string(colors);
-            });
-        },
-    });
+    forms::testing::useAtRandom(
+        Tickwen::program, {
+                              .endings = {forms::testing::working("cmdExit"), forms::testing::closing("frmTickwen")},
+                              .invariants = [](Driver& d) -> std::string {
+                                  auto& form = d.form<frmTickwen>();
+                                  return d.read([&]() -> std::string {
+                                      const std::string text = form.txtResult.Text;
+                                      const std::int16_t sound = form.chkSound.Value, colors = form.chkColors.Value;
+                                      if (!form.txtResult.Locked) return "the text box is no longer locked";
+                                      if (text == "No sound please" && sound == 0) return "";
+                                      if (text == "Yes, give me sound" && sound == 1) return "";
+                                      if (text == "No colors please" && colors == 0) return "";
+                                      if (text == "Yes, give me colors" && colors == 1) return "";
+                                      return "the text box reads \"" + text + "\" with Sound " + std::to_string(sound) +
+                                             " and Colors " + std::to_string(colors);
+                                  });
+                              },
+                          });
 }
 
 class TickwenEnds : public ::testing::TestWithParam<Ending<frmTickwen>> {};

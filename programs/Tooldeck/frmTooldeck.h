@@ -6,6 +6,8 @@
 
 namespace Tooldeck {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmTooldeck : public forms::Form {
 public:
     frmTooldeck()
@@ -36,5 +38,6 @@ private:
     void mnuToolbar_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Tooldeck

@@ -92,8 +92,10 @@ TEST(Tooldeck, ToolbarAndCheckMarkStayInStep) {
             EXPECT_EQ(d.get(form.mnuToolbar.Checked), shown) << "toggle " << toggle;
             EXPECT_EQ(toolbarShown(d, form), shown) << "toggle " << toggle;
             const ToolbarItem item = toolbarItemShown(d, form);
-            if (shown) EXPECT_EQ(item.darkAtLeft, checked.darkAtLeft) << "toggle " << toggle;
-            else EXPECT_LT(item.dark + 10, checked.dark) << "the check mark stays at toggle " << toggle;
+            if (shown)
+                EXPECT_EQ(item.darkAtLeft, checked.darkAtLeft) << "toggle " << toggle;
+            else
+                EXPECT_LT(item.dark + 10, checked.dark) << "the check mark stays at toggle " << toggle;
         }
         EXPECT_FALSE(d.ended());
     });
@@ -157,16 +159,19 @@ TEST(Tooldeck, WideningTheWindowWidensTheToolbar) {
 
 // The check mark is the toolbar's visibility.
 TEST(Tooldeck, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Tooldeck::program, {
-        .endings = {forms::testing::working("cmdExit"), forms::testing::working("mnuExit"),
-                    forms::testing::closing("frmTooldeck")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<frmTooldeck>();
-            return d.read([&]() -> std::string {
-                return form.mnuToolbar.Checked == form.Picture1.Visible ? "" : "the check mark and the toolbar differ";
-            });
-        },
-    });
+    forms::testing::useAtRandom(Tooldeck::program,
+                                {
+                                    .endings = {forms::testing::working("cmdExit"), forms::testing::working("mnuExit"),
+                                                forms::testing::closing("frmTooldeck")},
+                                    .invariants = [](Driver& d) -> std::string {
+                                        auto& form = d.form<frmTooldeck>();
+                                        return d.read([&]() -> std::string {
+                                            return form.mnuToolbar.Checked == form.Picture1.Visible
+                                                       ? ""
+                                                       : "the check mark and the toolbar differ";
+                                        });
+                                    },
+                                });
 }
 
 class TooldeckEnds : public ::testing::TestWithParam<Ending<frmTooldeck>> {};

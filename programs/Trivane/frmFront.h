@@ -5,6 +5,8 @@
 
 namespace Trivane {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmFront : public forms::Form {
 public:
     frmFront()
@@ -27,5 +29,6 @@ private:
     void cmdHerWindow_Click();
     void cmdExit_Click();
 };
+// clang-format on
 
 } // namespace Trivane

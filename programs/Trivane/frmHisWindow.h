@@ -5,6 +5,8 @@
 
 namespace Trivane {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class frmHisWindow : public forms::Form {
 public:
     frmHisWindow()
@@ -19,5 +21,6 @@ public:
 private:
     void cmdClose_Click();
 };
+// clang-format on
 
 } // namespace Trivane

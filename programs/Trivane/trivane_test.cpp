@@ -48,8 +48,8 @@ struct Further {
     Place layout;
     forms::Color backColor;
     float closeLeft, closeTop; // where its Close button stands
-    char openKey;               // the access key of its button on the front window
-    std::string opener;         // that button's name
+    char openKey;              // the access key of its button on the front window
+    std::string opener;        // that button's name
     forms::CommandButton& (*openButton)(frmFront&);
     bool (*loaded)(Driver&);
     forms::Form& (*form)(Driver&);
@@ -59,17 +59,26 @@ struct Further {
 template <class T>
 Further further(const char* name, std::string caption, Place layout, forms::Color backColor, float closeLeft,
                 float closeTop, char openKey, std::string opener, forms::CommandButton& (*openButton)(frmFront&)) {
-    return Further{name, std::move(caption), layout, backColor, closeLeft, closeTop, openKey, std::move(opener),
+    return Further{name,
+                   std::move(caption),
+                   layout,
+                   backColor,
+                   closeLeft,
+                   closeTop,
+                   openKey,
+                   std::move(opener),
                    openButton,
                    [](Driver& d) { return d.isLoaded<T>(); },
                    [](Driver& d) -> forms::Form& { return d.form<T>(); },
                    [](Driver& d) -> forms::CommandButton& { return d.form<T>().cmdClose; }};
 }
 
-const Further His = further<frmHisWindow>("HisWindow", "His Window", {1905, 1500, 6690, 4140}, 0x00FF0000, 480, 3240,
-                                          's', "cmdHisWindow", [](frmFront& f) -> forms::CommandButton& { return f.cmdHisWindow; });
-const Further Her = further<frmHerWindow>("HerWindow", "Her Window", {2295, 1725, 6690, 4140}, 0x000000FF, 360, 3360,
-                                          'r', "cmdHerWindow", [](frmFront& f) -> forms::CommandButton& { return f.cmdHerWindow; });
+const Further His =
+    further<frmHisWindow>("HisWindow", "His Window", {1905, 1500, 6690, 4140}, 0x00FF0000, 480, 3240, 's',
+                          "cmdHisWindow", [](frmFront& f) -> forms::CommandButton& { return f.cmdHisWindow; });
+const Further Her =
+    further<frmHerWindow>("HerWindow", "Her Window", {2295, 1725, 6690, 4140}, 0x000000FF, 360, 3360, 'r',
+                          "cmdHerWindow", [](frmFront& f) -> forms::CommandButton& { return f.cmdHerWindow; });
 
 // Test names and failures name the window, not its bytes.
 void PrintTo(const Further& window, std::ostream* out) { *out << window.name; }
@@ -235,7 +244,8 @@ TEST_P(TrivaneClosing, UnloadsTheWindowAndGivesInputBackToTheFront) {
     EXPECT_EQ(status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneClosing, ::testing::Combine(::testing::Values(His, Her), ::testing::ValuesIn(Closings)),
+INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneClosing,
+                         ::testing::Combine(::testing::Values(His, Her), ::testing::ValuesIn(Closings)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
@@ -245,12 +255,12 @@ class TrivaneEnds : public ::testing::TestWithParam<Ending<frmFront>> {};
 TEST_P(TrivaneEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Trivane::program, GetParam()); }
 
 const Ending<frmFront> ExitAfterBothWindows{"ExitAfterBothWindows", [](Driver& d, frmFront&) {
-    for (const Further* window : {&His, &Her}) {
-        open(d, *window);
-        d.click(window->closeButton(d));
-    }
-    d.accessKey('x');
-}};
+                                                for (const Further* window : {&His, &Her}) {
+                                                    open(d, *window);
+                                                    d.click(window->closeButton(d));
+                                                }
+                                                d.accessKey('x');
+                                            }};
 
 INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneEnds,
                          ::testing::ValuesIn(forms::testing::exitEndings(&frmFront::cmdExit, {ExitAfterBothWindows})),
@@ -260,12 +270,14 @@ INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneEnds,
 TEST(Trivane, ARandomUserFindsNoFault) {
     using namespace forms::testing;
     useAtRandom(Trivane::program, {
-        .endings = {working("cmdExit"), closing("frmFront")},
-        .invariants = [](Driver& d) -> std::string {
-            if (!d.isLoaded<frmFront>()) return "the front window is not loaded";
-            return d.isLoaded<frmHisWindow>() && d.isLoaded<frmHerWindow>() ? "both further windows are open" : "";
-        },
-    });
+                                      .endings = {working("cmdExit"), closing("frmFront")},
+                                      .invariants = [](Driver& d) -> std::string {
+                                          if (!d.isLoaded<frmFront>()) return "the front window is not loaded";
+                                          return d.isLoaded<frmHisWindow>() && d.isLoaded<frmHerWindow>()
+                                                     ? "both further windows are open"
+                                                     : "";
+                                      },
+                                  });
 }
 
 } // namespace

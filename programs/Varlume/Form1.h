@@ -6,6 +6,8 @@
 
 namespace Varlume {
 
+// A form reads as its table, one control to a row.
+// clang-format off
 class Form1 : public forms::Form {
 public:
     // No Exit button: closing the window ends the program.
@@ -39,5 +41,6 @@ private:
     // it keeps its value between clicks and goes when the form is unloaded.
     forms::Variant MyStaticVariable;
 };
+// clang-format on
 
 } // namespace Varlume

@@ -19,9 +19,15 @@ enum class Press { Local, Static, Public };
 
 void press(Driver& d, Form1& form, Press button) {
     switch (button) {
-    case Press::Local: d.click(form.cmdLocalVar); break;
-    case Press::Static: d.click(form.cmdStaticVar); break;
-    case Press::Public: d.click(form.cmdPublicVar); break;
+    case Press::Local:
+        d.click(form.cmdLocalVar);
+        break;
+    case Press::Static:
+        d.click(form.cmdStaticVar);
+        break;
+    case Press::Public:
+        d.click(form.cmdPublicVar);
+        break;
     }
 }
 
@@ -49,23 +55,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Sequence{"PublicTwice", {{Press::Public, "gMyPublicVariable= 334"}, {Press::Public, "gMyPublicVariable= 335"}}},
         Sequence{"LocalAlwaysThree",
-                 {{Press::Local, "gMyPublicVariable= 3"}, {Press::Local, "gMyPublicVariable= 3"},
+                 {{Press::Local, "gMyPublicVariable= 3"},
+                  {Press::Local, "gMyPublicVariable= 3"},
                   {Press::Local, "gMyPublicVariable= 3"}}},
         Sequence{"LocalThenPublic", {{Press::Local, "gMyPublicVariable= 3"}, {Press::Public, "gMyPublicVariable= 4"}}},
         Sequence{"PublicPublicLocalPublic",
-                 {{Press::Public, "gMyPublicVariable= 334"}, {Press::Public, "gMyPublicVariable= 335"},
-                  {Press::Local, "gMyPublicVariable= 3"}, {Press::Public, "gMyPublicVariable= 4"}}},
+                 {{Press::Public, "gMyPublicVariable= 334"},
+                  {Press::Public, "gMyPublicVariable= 335"},
+                  {Press::Local, "gMyPublicVariable= 3"},
+                  {Press::Public, "gMyPublicVariable= 4"}}},
         Sequence{"StaticThrice",
-                 {{Press::Static, "MyStaticVariable= 10"}, {Press::Static, "MyStaticVariable= 20"},
+                 {{Press::Static, "MyStaticVariable= 10"},
+                  {Press::Static, "MyStaticVariable= 20"},
                   {Press::Static, "MyStaticVariable= 30"}}},
         Sequence{"StaticPublicStatic",
-                 {{Press::Static, "MyStaticVariable= 10"}, {Press::Public, "gMyPublicVariable= 334"},
+                 {{Press::Static, "MyStaticVariable= 10"},
+                  {Press::Public, "gMyPublicVariable= 334"},
                   {Press::Static, "MyStaticVariable= 20"}}},
         // Static clicks leave the public variable alone, and Local and Public leave the static one.
         Sequence{"Interleaved",
-                 {{Press::Static, "MyStaticVariable= 10"}, {Press::Static, "MyStaticVariable= 20"},
-                  {Press::Public, "gMyPublicVariable= 334"}, {Press::Local, "gMyPublicVariable= 3"},
-                  {Press::Static, "MyStaticVariable= 30"}, {Press::Public, "gMyPublicVariable= 4"}}}),
+                 {{Press::Static, "MyStaticVariable= 10"},
+                  {Press::Static, "MyStaticVariable= 20"},
+                  {Press::Public, "gMyPublicVariable= 334"},
+                  {Press::Local, "gMyPublicVariable= 3"},
+                  {Press::Static, "MyStaticVariable= 30"},
+                  {Press::Public, "gMyPublicVariable= 4"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Varlume, LoadSetsThePublicVariableBeforeTheWindowShowsAndOtherCodeReadsIt) {
@@ -136,23 +150,27 @@ TEST(Varlume, TheCloseBoxEndsTheProgram) {
 // The label shows one of the two variables as its button left it: the public one never below 3,
 // the static one a multiple of 10.
 TEST(Varlume, ARandomUserFindsNoFault) {
-    forms::testing::useAtRandom(Varlume::program, {
-        .endings = {forms::testing::closing("Form1")},
-        .invariants = [](Driver& d) -> std::string {
-            auto& form = d.form<Form1>();
-            const std::string caption = d.get(form.lblResult.Caption);
-            const forms::Variant value = d.read([&form] { return form.gMyPublicVariable; });
-            if (value < 3) return "gMyPublicVariable is " + value.toText();
-            for (const std::string name : {"gMyPublicVariable=", "MyStaticVariable="}) {
-                if (caption.rfind(name, 0) != 0) continue;
-                const forms::Variant shown = forms::textValue(caption.substr(name.size()));
-                const bool fits = name == "MyStaticVariable=" ? shown >= 10 && forms::wholePart(shown / 10) * 10 == shown
-                                                              : shown == value;
-                return fits && caption == name + forms::numberText(shown).toText() ? "" : "the label shows \"" + caption + "\"";
-            }
-            return caption.empty() ? "" : "the label shows \"" + caption + "\"";
-        },
-    });
+    forms::testing::useAtRandom(
+        Varlume::program, {
+                              .endings = {forms::testing::closing("Form1")},
+                              .invariants = [](Driver& d) -> std::string {
+                                  auto& form = d.form<Form1>();
+                                  const std::string caption = d.get(form.lblResult.Caption);
+                                  const forms::Variant value = d.read([&form] { return form.gMyPublicVariable; });
+                                  if (value < 3) return "gMyPublicVariable is " + value.toText();
+                                  for (const std::string name : {"gMyPublicVariable=", "MyStaticVariable="}) {
+                                      if (caption.rfind(name, 0) != 0) continue;
+                                      const forms::Variant shown = forms::textValue(caption.substr(name.size()));
+                                      const bool fits = name == "MyStaticVariable="
+                                                            ? shown >= 10 && forms::wholePart(shown / 10) * 10 == shown
+                                                            : shown == value;
+                                      return fits && caption == name + forms::numberText(shown).toText()
+                                                 ? ""
+                                                 : "the label shows \"" + caption + "\"";
+                                  }
+                                  return caption.empty() ? "" : "the label shows \"" + caption + "\"";
+                              },
+                          });
 }
 
 } // namespace

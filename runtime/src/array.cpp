@@ -21,7 +21,7 @@ Bounds boundsOf(const Variant& first, const Variant& last) {
     return {low, static_cast<std::size_t>(static_cast<std::int64_t>(high) - low + 1)};
 }
 
-}  // namespace
+} // namespace
 
 VariantArray::VariantArray(const Variant& first, const Variant& last) { resize(first, last); }
 
@@ -37,8 +37,10 @@ void VariantArray::resizeKeeping(const Variant& first, const Variant& last) {
     // The indexes both ranges share, as offsets into the old and the new elements.
     const std::int64_t oldLast = static_cast<std::int64_t>(first_) + static_cast<std::int64_t>(elements_.size()) - 1;
     const std::int64_t newLast = static_cast<std::int64_t>(bounds.first) + static_cast<std::int64_t>(bounds.count) - 1;
-    for (std::int64_t index = std::max<std::int64_t>(first_, bounds.first); index <= std::min(oldLast, newLast); ++index) {
-        kept[static_cast<std::size_t>(index - bounds.first)] = std::move(elements_[static_cast<std::size_t>(index - first_)]);
+    for (std::int64_t index = std::max<std::int64_t>(first_, bounds.first); index <= std::min(oldLast, newLast);
+         ++index) {
+        kept[static_cast<std::size_t>(index - bounds.first)] =
+            std::move(elements_[static_cast<std::size_t>(index - first_)]);
     }
     elements_.swap(kept);
     first_ = bounds.first;
@@ -57,4 +59,4 @@ Variant& VariantArray::operator[](const Variant& index) { return elements_[offse
 
 const Variant& VariantArray::operator[](const Variant& index) const { return elements_[offsetOf(index)]; }
 
-}  // namespace forms
+} // namespace forms

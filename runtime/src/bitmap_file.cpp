@@ -92,7 +92,8 @@ std::optional<std::string> fault(QIODevice& file) {
     if (runs && height < 0) return "its runs are stored top down, which the format does not allow";
 
     // The colour table follows the header (and, in the older layout, the masks of bit fields).
-    const qint64 tableStart = FileHeaderSize + headerSize + (compression == BitFields && headerSize == InfoHeaderSize ? 12 : 0);
+    const qint64 tableStart =
+        FileHeaderSize + headerSize + (compression == BitFields && headerSize == InfoHeaderSize ? 12 : 0);
     qint64 tableEnd = tableStart;
     if (bits <= 8) {
         const qint64 colours = coloursUsed ? coloursUsed : qint64(1) << bits;

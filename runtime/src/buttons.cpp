@@ -89,7 +89,8 @@ public:
 // An option button's Value: whether it is the selected one of its group.
 class OptionState : public ButtonState<WholeAreaButton<QRadioButton>> {
 public:
-    OptionState(Container& parent, const OptionButton::Layout& layout) : ButtonState(parent, layout), value(layout.Value) {}
+    OptionState(Container& parent, const OptionButton::Layout& layout)
+        : ButtonState(parent, layout), value(layout.Value) {}
 
     bool value;
 
@@ -144,16 +145,17 @@ CommandButton::CommandButton(Container& parent, const Layout& layout)
 CheckBox::CheckBox(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<CheckState>(parent, layout)), Caption(captionOf(stateOf(*this))),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Value(&stateOf(*this), "Value", [this] { return stateOf<CheckState>(*this).value; },
-            [this](std::int16_t value) {
-                CheckState& state = stateOf<CheckState>(*this);
-                CheckState::checkValue(value);
-                if (state.value == value) return;
-                state.value = value;
-                state.showValue();
-                // A new Value from code raises Click, as the user's click would.
-                Click.raise();
-            }) {
+      Value(
+          &stateOf(*this), "Value", [this] { return stateOf<CheckState>(*this).value; },
+          [this](std::int16_t value) {
+              CheckState& state = stateOf<CheckState>(*this);
+              CheckState::checkValue(value);
+              if (state.value == value) return;
+              state.value = value;
+              state.showValue();
+              // A new Value from code raises Click, as the user's click would.
+              Click.raise();
+          }) {
     CheckState& state = stateOf<CheckState>(*this);
     QObject::connect(&state.view(), &QCheckBox::clicked, [this, &state] {
         state.clickedByUser();

@@ -25,18 +25,25 @@ void ControlState::showAll() {
     showPlace();
 }
 
-Property<std::string> captionOf(State& state) { return stateProperty(state, "Caption", &State::caption, &State::showCaption); }
-Property<Color> backColorOf(State& state) { return stateProperty(state, "BackColor", &State::backColor, &State::showColors); }
-Property<Color> foreColorOf(State& state) { return stateProperty(state, "ForeColor", &State::foreColor, &State::showColors); }
+Property<std::string> captionOf(State& state) {
+    return stateProperty(state, "Caption", &State::caption, &State::showCaption);
+}
+Property<Color> backColorOf(State& state) {
+    return stateProperty(state, "BackColor", &State::backColor, &State::showColors);
+}
+Property<Color> foreColorOf(State& state) {
+    return stateProperty(state, "ForeColor", &State::foreColor, &State::showColors);
+}
 Property<bool> visibleOf(State& state) { return stateProperty(state, "Visible", &State::visible, &State::showVisible); }
 Property<bool> enabledOf(State& state) { return stateProperty(state, "Enabled", &State::enabled, &State::showEnabled); }
 
 Property<Font> fontOf(State& state) {
-    return Property<Font>(&state, "Font", [&state] { return state.shownFont(); },
-                          [&state](const Font& font) {
-                              state.font = font;
-                              state.showFont();
-                          });
+    return Property<Font>(
+        &state, "Font", [&state] { return state.shownFont(); },
+        [&state](const Font& font) {
+            state.font = font;
+            state.showFont();
+        });
 }
 
 Property<float> placeOf(ControlState& state, const char* name, float ControlState::*edge) {
@@ -115,10 +122,12 @@ Component::Component(Form& form, std::string name, std::unique_ptr<State> state)
 Component::~Component() { std::erase(Access::state(*form_).components, this); }
 
 Control::Control(Container& parent, const std::string& name, std::unique_ptr<ControlState> state)
-    : Component(parent.form(), name, std::move(state)), Left(placeOf(stateOf<ControlState>(*this), "Left", &ControlState::left)),
+    : Component(parent.form(), name, std::move(state)),
+      Left(placeOf(stateOf<ControlState>(*this), "Left", &ControlState::left)),
       Top(placeOf(stateOf<ControlState>(*this), "Top", &ControlState::top)),
       Width(placeOf(stateOf<ControlState>(*this), "Width", &ControlState::width)),
-      Height(placeOf(stateOf<ControlState>(*this), "Height", &ControlState::height)), Visible(visibleOf(stateOf(*this))),
-      Enabled(enabledOf(stateOf(*this))), TabIndex(stateOf<ControlState>(*this).tabIndex) {}
+      Height(placeOf(stateOf<ControlState>(*this), "Height", &ControlState::height)),
+      Visible(visibleOf(stateOf(*this))), Enabled(enabledOf(stateOf(*this))),
+      TabIndex(stateOf<ControlState>(*this).tabIndex) {}
 
 } // namespace forms

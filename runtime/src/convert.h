@@ -20,9 +20,7 @@ inline double toPixelsExact(double twips) { return twips / TwipsPerPixel; }
 inline float toTwips(double pixels) { return static_cast<float>(pixels * TwipsPerPixel); }
 
 // Colours are 0x00BBGGRR.
-inline QColor toQColor(Color color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
+inline QColor toQColor(Color color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 inline Color fromQColor(const QColor& color) {
     return static_cast<Color>(color.red() | (color.green() << 8) | (color.blue() << 16));
 }

@@ -30,30 +30,41 @@ std::vector<Choice> choicesFor(int buttons) {
         ignore{QMessageBox::Ignore, IgnoreChosen, "Ignore"}, yes{QMessageBox::Yes, YesChosen, "Yes"},
         no{QMessageBox::No, NoChosen, "No"};
     switch (buttons) {
-    case OKOnly: return {ok};
-    case OKCancel: return {ok, cancel};
-    case AbortRetryIgnore: return {abort, retry, ignore};
-    case YesNoCancel: return {yes, no, cancel};
-    case YesNo: return {yes, no};
-    case RetryCancel: return {retry, cancel};
-    default: throw Error(5, "Message box buttons " + std::to_string(buttons) + " do not exist");
+    case OKOnly:
+        return {ok};
+    case OKCancel:
+        return {ok, cancel};
+    case AbortRetryIgnore:
+        return {abort, retry, ignore};
+    case YesNoCancel:
+        return {yes, no, cancel};
+    case YesNo:
+        return {yes, no};
+    case RetryCancel:
+        return {retry, cancel};
+    default:
+        throw Error(5, "Message box buttons " + std::to_string(buttons) + " do not exist");
     }
 }
 
 QMessageBox::Icon iconFor(int icon) {
     switch (icon) {
-    case 0: return QMessageBox::NoIcon;
-    case StopIcon: return QMessageBox::Critical;
-    case QuestionIcon: return QMessageBox::Question;
-    case ExclamationIcon: return QMessageBox::Warning;
-    case InformationIcon: return QMessageBox::Information;
-    default: throw Error(5, "Message box icon " + std::to_string(icon) + " does not exist");
+    case 0:
+        return QMessageBox::NoIcon;
+    case StopIcon:
+        return QMessageBox::Critical;
+    case QuestionIcon:
+        return QMessageBox::Question;
+    case ExclamationIcon:
+        return QMessageBox::Warning;
+    case InformationIcon:
+        return QMessageBox::Information;
+    default:
+        throw Error(5, "Message box icon " + std::to_string(icon) + " does not exist");
     }
 }
 
-QString titleOr(const Variant& title) {
-    return toQString(title.isEmpty() ? currentProgram().Title : title.toText());
-}
+QString titleOr(const Variant& title) { return toQString(title.isEmpty() ? currentProgram().Title : title.toText()); }
 
 } // namespace
 
@@ -96,9 +107,9 @@ Variant inputDialog(const Variant& prompt, const Variant& title, const Variant& 
     const int accepted = runDialog(box);
     stopIfEnding();
     const std::string answer = accepted == QDialog::Accepted ? fromQString(box.textValue()) : std::string();
-    traceLine("inputDialog(" + traceValue(nullptr, prompt.toText()) + ", " + traceValue(nullptr, fromQString(box.windowTitle())) +
-              ", " + traceValue(nullptr, defaultText.toText()) + ") -> " + traceValue(nullptr, answer) +
-              (accepted == QDialog::Accepted ? "" : " (Cancel)"));
+    traceLine("inputDialog(" + traceValue(nullptr, prompt.toText()) + ", " +
+              traceValue(nullptr, fromQString(box.windowTitle())) + ", " + traceValue(nullptr, defaultText.toText()) +
+              ") -> " + traceValue(nullptr, answer) + (accepted == QDialog::Accepted ? "" : " (Cancel)"));
     return Variant(answer);
 }
 

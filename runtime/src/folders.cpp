@@ -20,7 +20,8 @@ void detail::setProgramFolder(const std::string& folder) { folderElsewhere = toQ
 
 Variant programFolder() {
     // Native separators; Qt's path has no separator at its end except at the root.
-    const QString folder = folderElsewhere.isEmpty() ? QCoreApplication::applicationDirPath() : QDir::cleanPath(folderElsewhere);
+    const QString folder =
+        folderElsewhere.isEmpty() ? QCoreApplication::applicationDirPath() : QDir::cleanPath(folderElsewhere);
     return Variant(fromQString(QDir::toNativeSeparators(folder)));
 }
 

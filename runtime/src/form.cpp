@@ -19,9 +19,12 @@ namespace {
 
 Qt::WindowStates windowStateFor(std::int16_t state) {
     switch (state) {
-    case Maximized: return Qt::WindowMaximized;
-    case Minimized: return Qt::WindowMinimized;
-    default: return Qt::WindowNoState;
+    case Maximized:
+        return Qt::WindowMaximized;
+    case Minimized:
+        return Qt::WindowMinimized;
+    default:
+        return Qt::WindowNoState;
     }
 }
 
@@ -123,29 +126,49 @@ using namespace detail;
 Form::Form(const FormLayout& layout)
     : FormBase(layout), Canvas(core_->client->surface), Name(layout.Name), Caption(captionOf(*core_)),
       // The client area's place on the screen, where the window system may have moved it.
-      Left(core_.get(), "Left", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).x()); },
-           [this](float twips) { core_->layoutPlace.moveLeft(toPixels(twips)); core_->applyPlace(); }),
-      Top(core_.get(), "Top", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).y()); },
-          [this](float twips) { core_->layoutPlace.moveTop(toPixels(twips)); core_->applyPlace(); }),
-      Width(core_.get(), "Width", [this] { return toTwips(core_->client->width()); },
-            [this](float twips) { core_->layoutPlace.setWidth(toPixels(twips)); core_->applyPlace(); }),
-      Height(core_.get(), "Height", [this] { return toTwips(core_->client->height()); },
-             [this](float twips) { core_->layoutPlace.setHeight(toPixels(twips)); core_->applyPlace(); }),
+      Left(
+          core_.get(), "Left", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).x()); },
+          [this](float twips) {
+              core_->layoutPlace.moveLeft(toPixels(twips));
+              core_->applyPlace();
+          }),
+      Top(
+          core_.get(), "Top", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).y()); },
+          [this](float twips) {
+              core_->layoutPlace.moveTop(toPixels(twips));
+              core_->applyPlace();
+          }),
+      Width(
+          core_.get(), "Width", [this] { return toTwips(core_->client->width()); },
+          [this](float twips) {
+              core_->layoutPlace.setWidth(toPixels(twips));
+              core_->applyPlace();
+          }),
+      Height(
+          core_.get(), "Height", [this] { return toTwips(core_->client->height()); },
+          [this](float twips) {
+              core_->layoutPlace.setHeight(toPixels(twips));
+              core_->applyPlace();
+          }),
       ScaleWidth(readOnly<float>("ScaleWidth", [this] { return toTwips(core_->client->width()); })),
       ScaleHeight(readOnly<float>("ScaleHeight", [this] { return toTwips(core_->client->height()); })),
-      BackColor(backColorOf(*core_)), ForeColor(foreColorOf(*core_)), FillColor(stateProperty(*core_, "FillColor", &FormState::fillColor)),
-      Font(fontOf(*core_)),
+      BackColor(backColorOf(*core_)), ForeColor(foreColorOf(*core_)),
+      FillColor(stateProperty(*core_, "FillColor", &FormState::fillColor)), Font(fontOf(*core_)),
       // The user may maximize or restore the window too; the window holds its state.
-      WindowState(core_.get(), "WindowState", [this] { return windowStateOf(*core_->window); },
-                  [this](std::int16_t state) {
-                      if (core_->shown) {
-                          if (state == Maximized) core_->window->showMaximized();
-                          else if (state == Minimized) core_->window->showMinimized();
-                          else core_->window->showNormal();
-                      } else {
-                          core_->window->setWindowState(windowStateFor(state));
-                      }
-                  }),
+      WindowState(
+          core_.get(), "WindowState", [this] { return windowStateOf(*core_->window); },
+          [this](std::int16_t state) {
+              if (core_->shown) {
+                  if (state == Maximized)
+                      core_->window->showMaximized();
+                  else if (state == Minimized)
+                      core_->window->showMinimized();
+                  else
+                      core_->window->showNormal();
+              } else {
+                  core_->window->setWindowState(windowStateFor(state));
+              }
+          }),
       Icon(stateProperty(*core_, "Icon", &FormState::icon, &FormState::showIcon)) {
     core_->form = this;
     attachContainer(*this, *core_);

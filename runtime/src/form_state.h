@@ -40,7 +40,7 @@ public:
     CanvasWidget* client = nullptr;
     QMenuBar* menuBar = nullptr;
     std::vector<Component*> components; // in the order the form stores them
-    QRect layoutPlace;                   // the client area on the screen, in pixels
+    QRect layoutPlace;                  // the client area on the screen, in pixels
     Color fillColor = 0;
     Picture icon;
     bool shown = false;

@@ -34,7 +34,7 @@ std::uint64_t mix(std::uint64_t z) {
 
 std::uint64_t reseedCount = 0;
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -62,12 +62,12 @@ RandomGenerator& programRandom() {
     return generator;
 }
 
-}  // namespace detail
+} // namespace detail
 
 Variant numberText(const Variant& x) {
     const Variant number = x.isEmpty() ? Variant::integer(0) : x.type() == Type::Text ? x.toDouble() : x;
     const std::string digits = number.toText();
-    return Variant::text(number.toNumber() < 0 ? digits : " " + digits);  // negative zero shows " 0"
+    return Variant::text(number.toNumber() < 0 ? digits : " " + digits); // negative zero shows " 0"
 }
 
 Variant textValue(const Variant& s) {
@@ -103,7 +103,7 @@ Variant wholePart(const Variant& x) {
     case Type::Single:
         return Variant::single(std::floor(x.singleNumber()));
     default:
-        return Variant::doubleValue(std::floor(x.toNumber()));  // a Double, or the Double a text reads as
+        return Variant::doubleValue(std::floor(x.toNumber())); // a Double, or the Double a text reads as
     }
 }
 
@@ -132,8 +132,8 @@ Variant rgbColor(const Variant& r, const Variant& g, const Variant& b) {
 Variant nextRandom() { return Variant::single(detail::programRandom().next()); }
 
 CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Variant& step)
-    : counter_(detail::numericOperand(first)), last_(detail::numericOperand(last)),
-      step_(detail::numericOperand(step)), up_(step_ > Variant::integer(0)) {
+    : counter_(detail::numericOperand(first)), last_(detail::numericOperand(last)), step_(detail::numericOperand(step)),
+      up_(step_ > Variant::integer(0)) {
     if (step_ == Variant::integer(0)) {
         throw Error::invalidArgument();
     }
@@ -141,8 +141,8 @@ CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Varian
 
 void reseedRandom() {
     const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    ++reseedCount;  // tells apart two reseeds within one tick of the clock
+    ++reseedCount; // tells apart two reseeds within one tick of the clock
     detail::programRandom().reseed(ticks + reseedCount * 0x9E3779B97F4A7C15ULL);
 }
 
-}  // namespace forms
+} // namespace forms

@@ -55,15 +55,17 @@ protected:
         const int inset = state_.inset();
         const QRect inside = rect().adjusted(inset, inset, -inset, -inset);
         if (const QImage* image = imageOf(state_.picture)) {
-            if (state_.stretch) painter.drawImage(inside, *image);
-            else painter.drawImage(inside.topLeft(), *image);
+            if (state_.stretch)
+                painter.drawImage(inside, *image);
+            else
+                painter.drawImage(inside.topLeft(), *image);
         }
         if (state_.border) paintBorder(painter, rect());
     }
     void mousePressEvent(QMouseEvent* event) override { pressed_ = event->button() == Qt::LeftButton; }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && pressed_ && !doubled_ && rect().contains(event->position().toPoint()) &&
-            state_.clicked)
+        if (event->button() == Qt::LeftButton && pressed_ && !doubled_ &&
+            rect().contains(event->position().toPoint()) && state_.clicked)
             state_.clicked();
         pressed_ = doubled_ = false;
     }
@@ -165,11 +167,15 @@ Image::Image(Container& parent, const Layout& layout)
 PictureBox::PictureBox(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<PictureBoxState>(parent, layout)),
       Canvas(stateOf<PictureBoxState>(*this).canvas().surface),
-      Picture(stateProperty(stateOf<PictureBoxState>(*this), "Picture", &PictureBoxState::picture, &PictureBoxState::showPicture)),
+      Picture(stateProperty(stateOf<PictureBoxState>(*this), "Picture", &PictureBoxState::picture,
+                            &PictureBoxState::showPicture)),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))),
-      AutoSize(stateProperty(stateOf<PictureBoxState>(*this), "AutoSize", &PictureBoxState::autoSize, &PictureBoxState::showPlace)),
-      ScaleWidth(readOnly<float>("ScaleWidth", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().width()); })),
-      ScaleHeight(readOnly<float>("ScaleHeight", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().height()); })) {
+      AutoSize(stateProperty(stateOf<PictureBoxState>(*this), "AutoSize", &PictureBoxState::autoSize,
+                             &PictureBoxState::showPlace)),
+      ScaleWidth(
+          readOnly<float>("ScaleWidth", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().width()); })),
+      ScaleHeight(readOnly<float>("ScaleHeight",
+                                  [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().height()); })) {
     PictureBoxState& state = stateOf<PictureBoxState>(*this);
     attachContainer(Component::form(), state);
     CanvasWidget& canvas = state.canvas();

@@ -223,8 +223,10 @@ int run(const Program& program, int argc, char** argv) {
 
     state.startingUp = true;
     dispatch([&program] {
-        if (program.Main) program.Main();
-        else program.StartUpForm().Show();
+        if (program.Main)
+            program.Main();
+        else
+            program.StartUpForm().Show();
     });
     state.startingUp = false;
 

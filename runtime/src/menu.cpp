@@ -21,12 +21,16 @@ namespace {
 class MenuState : public State {
 public:
     // An entry of the menu bar.
-    MenuState(Form& form, const Menu::Layout& layout) : State(layout), checked(layout.Checked), bar_(&Access::state(form)) {}
+    MenuState(Form& form, const Menu::Layout& layout)
+        : State(layout), checked(layout.Checked), bar_(&Access::state(form)) {}
     // An item under an entry.
-    MenuState(Menu& parent, const Menu::Layout& layout) : State(layout), checked(layout.Checked), entry_(&stateOf<MenuState>(parent)) {}
+    MenuState(Menu& parent, const Menu::Layout& layout)
+        : State(layout), checked(layout.Checked), entry_(&stateOf<MenuState>(parent)) {}
     ~MenuState() override {
-        if (menu) delete menu.data();
-        else delete action.data();
+        if (menu)
+            delete menu.data();
+        else
+            delete action.data();
     }
 
     bool checked; // only code changes the check mark

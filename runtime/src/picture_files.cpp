@@ -78,7 +78,8 @@ std::optional<std::vector<IconImage>> iconDirectory(QByteArrayView file) {
         images.push_back({index, offset, length, *size});
     }
     std::vector<IconImage> inFileOrder = images;
-    std::sort(inFileOrder.begin(), inFileOrder.end(), [](const IconImage& a, const IconImage& b) { return a.offset < b.offset; });
+    std::sort(inFileOrder.begin(), inFileOrder.end(),
+              [](const IconImage& a, const IconImage& b) { return a.offset < b.offset; });
     for (std::size_t i = 1; i < inFileOrder.size(); ++i)
         if (inFileOrder[i - 1].offset + inFileOrder[i - 1].length > inFileOrder[i].offset) return std::nullopt;
     return images;

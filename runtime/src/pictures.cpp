@@ -89,12 +89,14 @@ Picture loadPicture(const Variant& path) {
     const QFileInfo info(file);
     if (!info.exists()) {
         const QString folder = info.absolutePath();
-        cannotLoad(53, name, QFileInfo(folder).isDir() ? "no such file"
-                                                       : "no such file (there is no folder " +
-                                                             fromQString(QDir::toNativeSeparators(folder)) + ")");
+        cannotLoad(53, name,
+                   QFileInfo(folder).isDir()
+                       ? "no such file"
+                       : "no such file (there is no folder " + fromQString(QDir::toNativeSeparators(folder)) + ")");
     }
     if (!info.isFile()) cannotLoad(75, name, "not a file");
-    if (!file.open(QIODevice::ReadOnly)) cannotLoad(75, name, "the file cannot be read (" + fromQString(file.errorString()) + ")");
+    if (!file.open(QIODevice::ReadOnly))
+        cannotLoad(75, name, "the file cannot be read (" + fromQString(file.errorString()) + ")");
     return Access::picture(readWholePicture(file, name));
 }
 

@@ -26,4 +26,4 @@ private:
 // The program's generator, restarted when a program starts.
 RandomGenerator& programRandom();
 
-}  // namespace forms::detail
+} // namespace forms::detail

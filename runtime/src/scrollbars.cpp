@@ -31,14 +31,28 @@ protected:
         const SliderAction pageOn = minAtEnd ? SliderPageStepSub : SliderPageStepAdd;
         switch (event->key()) {
         case Qt::Key_Up:
-        case Qt::Key_Left: triggerAction(back); break;
+        case Qt::Key_Left:
+            triggerAction(back);
+            break;
         case Qt::Key_Down:
-        case Qt::Key_Right: triggerAction(on); break;
-        case Qt::Key_PageUp: triggerAction(pageBack); break;
-        case Qt::Key_PageDown: triggerAction(pageOn); break;
-        case Qt::Key_Home: triggerAction(minAtEnd ? SliderToMaximum : SliderToMinimum); break;
-        case Qt::Key_End: triggerAction(minAtEnd ? SliderToMinimum : SliderToMaximum); break;
-        default: QScrollBar::keyPressEvent(event); return;
+        case Qt::Key_Right:
+            triggerAction(on);
+            break;
+        case Qt::Key_PageUp:
+            triggerAction(pageBack);
+            break;
+        case Qt::Key_PageDown:
+            triggerAction(pageOn);
+            break;
+        case Qt::Key_Home:
+            triggerAction(minAtEnd ? SliderToMaximum : SliderToMinimum);
+            break;
+        case Qt::Key_End:
+            triggerAction(minAtEnd ? SliderToMinimum : SliderToMaximum);
+            break;
+        default:
+            QScrollBar::keyPressEvent(event);
+            return;
         }
         event->accept();
     }
@@ -48,14 +62,15 @@ protected:
 class ScrollBarState : public ViewedBy<QScrollBar> {
 public:
     ScrollBarState(Container& parent, const ScrollBar::Layout& layout, ScrollBar::Orientation orientation)
-        : ViewedBy(parent, layout), orientation(orientation), min(layout.Min), max(layout.Max), smallChange(layout.SmallChange),
-          largeChange(layout.LargeChange), value(layout.Value) {}
+        : ViewedBy(parent, layout), orientation(orientation), min(layout.Min), max(layout.Max),
+          smallChange(layout.SmallChange), largeChange(layout.LargeChange), value(layout.Value) {}
 
     ScrollBar::Orientation orientation;
     std::int16_t min, max, smallChange, largeChange, value;
 
     QWidget* makeWidget(QWidget* parent) override {
-        auto* bar = new BarWidget(orientation == ScrollBar::Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, parent);
+        auto* bar =
+            new BarWidget(orientation == ScrollBar::Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, parent);
         bar->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(bar, &QScrollBar::valueChanged, [this](int now) { value = static_cast<std::int16_t>(now); });
         return bar;
@@ -97,18 +112,23 @@ ScrollBar::ScrollBar(Container& parent, const Layout& layout, Orientation orient
     : Control(parent, layout.Name, build<ScrollBarState>(parent, layout, orientation)),
       Min(stateProperty(stateOf<ScrollBarState>(*this), "Min", &ScrollBarState::min, &ScrollBarState::showRange)),
       Max(stateProperty(stateOf<ScrollBarState>(*this), "Max", &ScrollBarState::max, &ScrollBarState::showRange)),
-      SmallChange(stateProperty(stateOf<ScrollBarState>(*this), "SmallChange", &ScrollBarState::smallChange, &ScrollBarState::showSteps)),
-      LargeChange(stateProperty(stateOf<ScrollBarState>(*this), "LargeChange", &ScrollBarState::largeChange, &ScrollBarState::showSteps)),
-      Value(&stateOf(*this), "Value", [this] { return stateOf<ScrollBarState>(*this).value; },
-            [this](std::int16_t now) { stateOf<ScrollBarState>(*this).setValue(now); }) {
+      SmallChange(stateProperty(stateOf<ScrollBarState>(*this), "SmallChange", &ScrollBarState::smallChange,
+                                &ScrollBarState::showSteps)),
+      LargeChange(stateProperty(stateOf<ScrollBarState>(*this), "LargeChange", &ScrollBarState::largeChange,
+                                &ScrollBarState::showSteps)),
+      Value(
+          &stateOf(*this), "Value", [this] { return stateOf<ScrollBarState>(*this).value; },
+          [this](std::int16_t now) { stateOf<ScrollBarState>(*this).setValue(now); }) {
     QScrollBar& bar = stateOf<ScrollBarState>(*this).view();
     // The value when the thumb was taken, to tell on release whether the drag changed it.
     auto pressedAt = std::make_shared<int>(0);
     QObject::connect(&bar, &QScrollBar::sliderPressed, [&bar, pressedAt] { *pressedAt = bar.value(); });
     // While the thumb is held the value follows it, and each new value is a Scroll.
     QObject::connect(&bar, &QScrollBar::valueChanged, [this, &bar] {
-        if (bar.isSliderDown()) Scroll.raise();
-        else Change.raise();
+        if (bar.isSliderDown())
+            Scroll.raise();
+        else
+            Change.raise();
     });
     QObject::connect(&bar, &QScrollBar::sliderReleased, [this, &bar, pressedAt] {
         if (bar.value() != *pressedAt) Change.raise();

@@ -16,14 +16,22 @@ namespace {
 
 Qt::BrushStyle brushFor(std::int16_t fillStyle) {
     switch (fillStyle) {
-    case Solid: return Qt::SolidPattern;
-    case HorizontalLines: return Qt::HorPattern;
-    case VerticalLines: return Qt::VerPattern;
-    case UpwardDiagonal: return Qt::BDiagPattern;
-    case DownwardDiagonal: return Qt::FDiagPattern;
-    case Cross: return Qt::CrossPattern;
-    case DiagonalCross: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
+    case Solid:
+        return Qt::SolidPattern;
+    case HorizontalLines:
+        return Qt::HorPattern;
+    case VerticalLines:
+        return Qt::VerPattern;
+    case UpwardDiagonal:
+        return Qt::BDiagPattern;
+    case DownwardDiagonal:
+        return Qt::FDiagPattern;
+    case Cross:
+        return Qt::CrossPattern;
+    case DiagonalCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::NoBrush;
     }
 }
 
@@ -49,8 +57,9 @@ class ShapeWidget;
 class ShapeState : public FigureState<ShapeWidget> {
 public:
     ShapeState(Container& parent, const ShapeControl::Layout& layout)
-        : FigureState(parent, layout), shape(layout.Shape), borderWidth(layout.BorderWidth), borderColor(layout.BorderColor),
-          borderStyle(layout.BorderStyle), fillColor(layout.FillColor), fillStyle(layout.FillStyle), backStyle(layout.BackStyle) {}
+        : FigureState(parent, layout), shape(layout.Shape), borderWidth(layout.BorderWidth),
+          borderColor(layout.BorderColor), borderStyle(layout.BorderStyle), fillColor(layout.FillColor),
+          fillStyle(layout.FillStyle), backStyle(layout.BackStyle) {}
 
     std::int16_t shape;
     std::int16_t borderWidth;
@@ -84,9 +93,12 @@ protected:
         const QRectF figure = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
         const double corner = std::min(box.width(), box.height()) / 6;
         auto draw = [&] {
-            if (shape == Oval || shape == CircleShape) painter.drawEllipse(figure);
-            else if (shape == RoundedRectangle || shape == RoundedSquare) painter.drawRoundedRect(figure, corner, corner);
-            else painter.drawRect(figure);
+            if (shape == Oval || shape == CircleShape)
+                painter.drawEllipse(figure);
+            else if (shape == RoundedRectangle || shape == RoundedSquare)
+                painter.drawRoundedRect(figure, corner, corner);
+            else
+                painter.drawRect(figure);
         };
         painter.setPen(Qt::NoPen);
         if (state_.backStyle == 1) {
@@ -120,7 +132,8 @@ public:
     QPointF to() const { return QPointF(toPixelsExact(x2), toPixelsExact(y2)); }
     void showPlace() override {
         const int margin = borderWidth / 2 + 2;
-        widget->setGeometry(QRectF(from(), to()).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin));
+        widget->setGeometry(
+            QRectF(from(), to()).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin));
         widget->update();
     }
 };
@@ -134,7 +147,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QPointF origin = pos();
-        painter.setPen(QPen(toQColor(state_.borderColor), std::max<int>(1, state_.borderWidth), Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(
+            QPen(toQColor(state_.borderColor), std::max<int>(1, state_.borderWidth), Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(state_.from() - origin, state_.to() - origin);
     }
 
@@ -152,10 +166,14 @@ using namespace detail;
 
 ShapeControl::ShapeControl(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<ShapeState>(parent, layout)),
-      Shape(stateProperty(stateOf<ShapeState>(*this), "Shape", &ShapeState::shape, &ShapeState::showColors, &ShapeState::checkShape)),
-      BorderWidth(stateProperty(stateOf<ShapeState>(*this), "BorderWidth", &ShapeState::borderWidth, &ShapeState::showColors, &checkBorderWidth)),
-      BorderColor(stateProperty(stateOf<ShapeState>(*this), "BorderColor", &ShapeState::borderColor, &ShapeState::showColors)),
-      FillColor(stateProperty(stateOf<ShapeState>(*this), "FillColor", &ShapeState::fillColor, &ShapeState::showColors)),
+      Shape(stateProperty(stateOf<ShapeState>(*this), "Shape", &ShapeState::shape, &ShapeState::showColors,
+                          &ShapeState::checkShape)),
+      BorderWidth(stateProperty(stateOf<ShapeState>(*this), "BorderWidth", &ShapeState::borderWidth,
+                                &ShapeState::showColors, &checkBorderWidth)),
+      BorderColor(
+          stateProperty(stateOf<ShapeState>(*this), "BorderColor", &ShapeState::borderColor, &ShapeState::showColors)),
+      FillColor(
+          stateProperty(stateOf<ShapeState>(*this), "FillColor", &ShapeState::fillColor, &ShapeState::showColors)),
       FillStyle(stateProperty(stateOf<ShapeState>(*this), "FillStyle", &ShapeState::fillStyle, &ShapeState::showColors,
                               &ShapeState::checkFillStyle)) {}
 
@@ -165,8 +183,10 @@ Line::Line(Container& parent, const Layout& layout)
       Y1(stateProperty(stateOf<LineState>(*this), "Y1", &LineState::y1, &LineState::showPlace)),
       X2(stateProperty(stateOf<LineState>(*this), "X2", &LineState::x2, &LineState::showPlace)),
       Y2(stateProperty(stateOf<LineState>(*this), "Y2", &LineState::y2, &LineState::showPlace)),
-      BorderWidth(stateProperty(stateOf<LineState>(*this), "BorderWidth", &LineState::borderWidth, &LineState::showPlace, &checkBorderWidth)),
-      BorderColor(stateProperty(stateOf<LineState>(*this), "BorderColor", &LineState::borderColor, &LineState::showColors)),
+      BorderWidth(stateProperty(stateOf<LineState>(*this), "BorderWidth", &LineState::borderWidth,
+                                &LineState::showPlace, &checkBorderWidth)),
+      BorderColor(
+          stateProperty(stateOf<LineState>(*this), "BorderColor", &LineState::borderColor, &LineState::showColors)),
       Visible(visibleOf(stateOf(*this))) {}
 
 } // namespace forms

@@ -80,7 +80,9 @@ private:
             if (playing) continue;
             sounding_ = false;
             // Posted under the lock, so never once the run that asked has closed the sound.
-            if (run == run_) QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+            if (run == run_)
+                QMetaObject::invokeMethod(
+                    qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
         }
     }
 

@@ -159,18 +159,21 @@ template <class S, class... Args> std::unique_ptr<S> build(Args&&... args) {
 // A property whose value lives in a state: a new value is checked (the check throws the error of a
 // value out of range), stored, and shown.
 template <class S, class T, class Owner, class Show = std::nullptr_t>
-Property<T> stateProperty(S& state, const char* name, T Owner::*field, Show show = nullptr, void (*check)(const T&) = nullptr) {
-    return Property<T>(&state, name, [&state, field] { return state.*field; },
-                       [&state, field, show, check](const T& value) {
-                           if (check) check(value);
-                           state.*field = value;
-                           if constexpr (!std::is_null_pointer_v<Show>) (state.*show)();
-                       });
+Property<T> stateProperty(S& state, const char* name, T Owner::*field, Show show = nullptr,
+                          void (*check)(const T&) = nullptr) {
+    return Property<T>(
+        &state, name, [&state, field] { return state.*field; },
+        [&state, field, show, check](const T& value) {
+            if (check) check(value);
+            state.*field = value;
+            if constexpr (!std::is_null_pointer_v<Show>) (state.*show)();
+        });
 }
 
 // A property that code reads but cannot set; the trace never shows it set.
 template <class T, class F> Property<T> readOnly(const char* name, F get) {
-    return Property<T>(nullptr, name, std::move(get), [name](const T&) { throw Error(383, std::string(name) + " can be read but not set"); });
+    return Property<T>(nullptr, name, std::move(get),
+                       [name](const T&) { throw Error(383, std::string(name) + " can be read but not set"); });
 }
 
 // The properties that forms and controls share, each defined here once.

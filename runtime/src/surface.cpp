@@ -1,7 +1,7 @@
 // The drawing surface of forms and picture boxes, and the drawing methods on it.
 
-#include "picture_data.h"
 #include "surface.h"
+#include "picture_data.h"
 #include "runtime.h"
 
 #include <forms/canvas.h>
@@ -178,10 +178,12 @@ void SurfaceCore::dot(double x, double y, Color color) {
     const int py = static_cast<int>(std::floor(centre.y()));
     const ScanLines lines(target);
     const QRgb rgb = pixelOf(color);
-    for (const Span& span : dotSpans(centre - QPointF(px, py))) lines.fill(py + span.row, px + span.first, px + span.last, rgb);
+    for (const Span& span : dotSpans(centre - QPointF(px, py)))
+        lines.fill(py + span.row, px + span.first, px + span.last, rgb);
     // The widget's pixels that the dot's image pixels fall in.
     const QRect pixels = dotBounds_.translated(px, py).intersected(target.rect());
-    show(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio).toAlignedRect());
+    show(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio)
+             .toAlignedRect());
 }
 
 // A ring one pixel thick round the corner (cx, cy) shared by the four middle pixels of a square
@@ -332,7 +334,8 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (onMouseUp) onMouseUp(mouseArgs(*event, false));
     // The second click of a double-click raises DblClick, not a second Click.
-    if (event->button() == Qt::LeftButton && pressed_ && !doubleClicked_ && rect().contains(event->position().toPoint()) && onClick)
+    if (event->button() == Qt::LeftButton && pressed_ && !doubleClicked_ &&
+        rect().contains(event->position().toPoint()) && onClick)
         onClick();
     pressed_ = false;
     doubleClicked_ = false;
@@ -357,13 +360,18 @@ Color colorOr(const Variant& color, Color fallback) { return color.isEmpty() ? f
 } // namespace
 
 Canvas::Canvas(SurfaceCore& surface)
-    : CurrentX(&surface.owner(), "CurrentX", [&surface] { return surface.currentX; }, [&surface](float x) { surface.currentX = x; }),
-      CurrentY(&surface.owner(), "CurrentY", [&surface] { return surface.currentY; }, [&surface](float y) { surface.currentY = y; }),
-      DrawWidth(&surface.owner(), "DrawWidth", [&surface] { return surface.drawWidth; },
-                [&surface](std::int16_t width) {
-                    if (width < 1) throw Error(380, "DrawWidth must be at least 1");
-                    surface.drawWidth = width;
-                }),
+    : CurrentX(
+          &surface.owner(), "CurrentX", [&surface] { return surface.currentX; },
+          [&surface](float x) { surface.currentX = x; }),
+      CurrentY(
+          &surface.owner(), "CurrentY", [&surface] { return surface.currentY; },
+          [&surface](float y) { surface.currentY = y; }),
+      DrawWidth(
+          &surface.owner(), "DrawWidth", [&surface] { return surface.drawWidth; },
+          [&surface](std::int16_t width) {
+              if (width < 1) throw Error(380, "DrawWidth must be at least 1");
+              surface.drawWidth = width;
+          }),
       surface_(&surface) {}
 
 void Canvas::PSet(const Variant& x, const Variant& y) { PSet(x, y, Variant()); }

@@ -77,7 +77,8 @@ public:
     // The caption as it paints, and its access key; a caption that changes often keeps its key.
     void showCaption() {
         caption_ = toQString(state_.caption);
-        const QKeySequence key = caption_.contains(QLatin1Char('&')) ? QKeySequence::mnemonic(caption_) : QKeySequence();
+        const QKeySequence key =
+            caption_.contains(QLatin1Char('&')) ? QKeySequence::mnemonic(caption_) : QKeySequence();
         if (key == key_) return;
         if (accessKey_) releaseShortcut(accessKey_);
         key_ = key;
@@ -255,7 +256,8 @@ using namespace detail;
 Label::Label(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<LabelState>(parent, layout)), Caption(captionOf(stateOf(*this))),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Alignment(stateProperty(stateOf<LabelState>(*this), "Alignment", &LabelState::alignment, &LabelState::showAlignment)) {
+      Alignment(
+          stateProperty(stateOf<LabelState>(*this), "Alignment", &LabelState::alignment, &LabelState::showAlignment)) {
     stateOf<LabelState>(*this).clicked = [this] { Click.raise(); };
 }
 
@@ -271,9 +273,8 @@ ComboBox::ComboBox(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<ComboState>(parent, layout)),
       Text(stateProperty(stateOf<ComboState>(*this), "Text", &ComboState::text, &ComboState::showText)),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      ListCount(readOnly<std::int16_t>("ListCount", [this] {
-          return static_cast<std::int16_t>(stateOf<ComboState>(*this).items.size());
-      })) {
+      ListCount(readOnly<std::int16_t>(
+          "ListCount", [this] { return static_cast<std::int16_t>(stateOf<ComboState>(*this).items.size()); })) {
     QComboBox& combo = stateOf<ComboState>(*this).view();
     QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, [this] { Change.raise(); });
     QObject::connect(&combo, &QComboBox::activated, [this] { Click.raise(); });
@@ -283,7 +284,8 @@ void ComboBox::AddItem(const Variant& item) { stateOf<ComboState>(*this).add(ite
 
 std::string ComboBox::List(int index) const {
     const std::vector<std::string>& items = stateOf<ComboState>(*this).items;
-    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) throw Error(381, "No list entry " + std::to_string(index));
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+        throw Error(381, "No list entry " + std::to_string(index));
     return items[static_cast<std::size_t>(index)];
 }
 

@@ -9,8 +9,10 @@
 namespace forms::detail {
 
 void TimerState::showEnabled() {
-    if (enabled && interval > 0 && !timersHeld()) timer.start(interval);
-    else timer.stop();
+    if (enabled && interval > 0 && !timersHeld())
+        timer.start(interval);
+    else
+        timer.stop();
 }
 
 } // namespace forms::detail
@@ -25,7 +27,8 @@ void checkInterval(const std::int32_t& interval) { checkRange(interval, 0, INT32
 
 TimerControl::TimerControl(Container& parent, const Layout& layout)
     : Component(parent.form(), layout.Name, build<TimerState>(layout)),
-      Interval(stateProperty(stateOf<TimerState>(*this), "Interval", &TimerState::interval, &TimerState::showEnabled, &checkInterval)),
+      Interval(stateProperty(stateOf<TimerState>(*this), "Interval", &TimerState::interval, &TimerState::showEnabled,
+                             &checkInterval)),
       Enabled(enabledOf(stateOf(*this))) {
     TimerState& state = stateOf<TimerState>(*this);
     state.tick = [this] { Timer.raise(); };

@@ -97,9 +97,12 @@ std::string number(double value) {
 std::string quoted(const std::string& text) {
     std::string shown = "\"";
     for (char c : text) {
-        if (c == '\n') shown += "\\n";
-        else if (c == '\r') shown += "\\r";
-        else shown += c;
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else
+            shown += c;
     }
     return shown + "\"";
 }
@@ -109,7 +112,7 @@ std::string quoted(const std::string& text) {
 void openTrace() {
     const char* path = std::getenv("FORMS_TRACE");
     if (!path || !*path) return;
-    struct stat target{};
+    struct stat target {};
     if (::stat(path, &target) == 0 && S_ISSOCK(target.st_mode)) {
         channel = connectSocket(path);
         channelIsSocket = true;

@@ -28,10 +28,7 @@ using detail::numericOperand;
 
 constexpr std::string_view blanks = " \t";
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overloaded : F... { using F::operator()...; };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -92,12 +89,12 @@ std::optional<double> numberInText(std::string_view text) {
 // never kept, so the form is scientific (1.5E-07, 1E+16).
 std::string formatFloating(double number, int significant) {
     if (number == 0) {
-        return "0";  // negative zero too
+        return "0"; // negative zero too
     }
     char buffer[32];
     const char* end =
         std::to_chars(buffer, std::end(buffer), number, std::chars_format::scientific, significant - 1).ptr;
-    const std::string_view written(buffer, static_cast<std::size_t>(end - buffer));  // -1.234560e+07
+    const std::string_view written(buffer, static_cast<std::size_t>(end - buffer)); // -1.234560e+07
     const std::size_t e = written.find('e');
     int exponent = 0;
     std::from_chars(written.data() + e + 2, end, exponent);
@@ -169,8 +166,7 @@ Variant singleResult(double result) {
     return Variant::doubleValue(result);
 }
 
-template <class Operation>
-Variant arithmetic(const Variant& a, const Variant& b, Operation operation) {
+template <class Operation> Variant arithmetic(const Variant& a, const Variant& b, Operation operation) {
     const Variant x = numericOperand(a);
     const Variant y = numericOperand(b);
     const Type type = widerType(x.type(), y.type());
@@ -180,12 +176,12 @@ Variant arithmetic(const Variant& a, const Variant& b, Operation operation) {
     if (type == Type::Single) {
         return singleResult(operation(x.toNumber(), y.toNumber()));
     }
-    return Variant::doubleValue(operation(x.toNumber(), y.toNumber()));  // Error 6 on overflow
+    return Variant::doubleValue(operation(x.toNumber(), y.toNumber())); // Error 6 on overflow
 }
 
 int compare(const Variant& a, const Variant& b) {
     if (textual(a, b)) {
-        const int order = a.toText().compare(b.toText());  // by bytes, as unsigned chars
+        const int order = a.toText().compare(b.toText()); // by bytes, as unsigned chars
         return (order > 0) - (order < 0);
     }
     const double x = a.toNumber();
@@ -193,7 +189,7 @@ int compare(const Variant& a, const Variant& b) {
     return (x > y) - (x < y);
 }
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -253,14 +249,14 @@ LeadingNumber leadingNumber(std::string_view text) {
 }
 
 double roundHalfEven(double number) {
-    const double nearest = std::round(number);  // halves away from zero
+    const double nearest = std::round(number); // halves away from zero
     if (std::abs(number - nearest) == 0.5) {
         return 2.0 * std::round(number / 2.0);
     }
     return nearest;
 }
 
-}  // namespace detail
+} // namespace detail
 
 Variant::Variant(float number) : value_(number) {
     if (!std::isfinite(number)) {
@@ -278,7 +274,7 @@ Variant Variant::integer(std::int16_t number) { return Variant(number); }
 
 Variant Variant::longValue(std::int32_t number) {
     Variant v;
-    v.value_ = number;  // forced: the constructor would pick Integer for a small value
+    v.value_ = number; // forced: the constructor would pick Integer for a small value
     return v;
 }
 
@@ -394,7 +390,7 @@ Variant toType(const Variant& v, Variant::Type kind) {
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
 Variant operator+(const Variant& a, const Variant& b) {
     if (textual(a, b)) {
@@ -419,7 +415,7 @@ Variant operator/(const Variant& a, const Variant& b) {
     if (narrow(x.type()) && narrow(y.type()) && (x.type() == Type::Single || y.type() == Type::Single)) {
         return singleResult(quotient);
     }
-    return Variant::doubleValue(quotient);  // Error 6 on overflow
+    return Variant::doubleValue(quotient); // Error 6 on overflow
 }
 
 Variant operator-(const Variant& a) {
@@ -427,7 +423,7 @@ Variant operator-(const Variant& a) {
     switch (x.type()) {
     case Type::Integer:
     case Type::Long:
-        return wholeResult(-wholeNumber(x), x.type());  // -(-32768) widens to Long
+        return wholeResult(-wholeNumber(x), x.type()); // -(-32768) widens to Long
     case Type::Single:
         return Variant::single(-x.singleNumber());
     default:
@@ -442,4 +438,4 @@ bool operator>(const Variant& a, const Variant& b) { return compare(a, b) > 0; }
 bool operator<=(const Variant& a, const Variant& b) { return compare(a, b) <= 0; }
 bool operator>=(const Variant& a, const Variant& b) { return compare(a, b) >= 0; }
 
-}  // namespace forms
+} // namespace forms

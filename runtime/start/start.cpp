@@ -46,10 +46,14 @@ void holdWhileOpening(QtMsgType type, const QMessageLogContext& context, const Q
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     std::string reason;
-    if (!platform.isEmpty()) reason = "the platform \"" + platform.toStdString() + "\" cannot be opened";
-    else if (display.isEmpty() && wayland.isEmpty()) reason = "there is no display (DISPLAY is not set)";
-    else reason = "the display " + (display.isEmpty() ? wayland : display).toStdString() + " cannot be opened";
-    std::fprintf(stderr, "%s: cannot open its window: %s; to run it headless, start it with QT_QPA_PLATFORM=offscreen\n",
+    if (!platform.isEmpty())
+        reason = "the platform \"" + platform.toStdString() + "\" cannot be opened";
+    else if (display.isEmpty() && wayland.isEmpty())
+        reason = "there is no display (DISPLAY is not set)";
+    else
+        reason = "the display " + (display.isEmpty() ? wayland : display).toStdString() + " cannot be opened";
+    std::fprintf(stderr,
+                 "%s: cannot open its window: %s; to run it headless, start it with QT_QPA_PLATFORM=offscreen\n",
                  openingName.c_str(), reason.c_str());
     std::fflush(stderr);
     // A fatal message must not return; the process ends here, without Qt's abort.
@@ -93,7 +97,8 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv, const std:
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
     for (const HeldMessage& message : std::exchange(held, {})) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.empty() ? nullptr : message.category.c_str());
+        const QMessageLogContext context(nullptr, 0, nullptr,
+                                         message.category.empty() ? nullptr : message.category.c_str());
         qt_message_output(message.type, context, message.text);
     }
     return application;

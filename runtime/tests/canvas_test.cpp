@@ -25,10 +25,22 @@ constexpr forms::Color Blue = 0x00FF0000;
 class frmCanvas : public forms::Form {
 public:
     frmCanvas()
-        : Form({.Name = "frmCanvas", .Caption = "Canvas", .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000,
-                .BackColor = White, .ForeColor = Blue}) {}
-    forms::CommandButton cmdIdle{*this, {.Name = "cmdIdle", .Caption = "&Idle", .Left = 3000, .Top = 2400,
-                                         .Width = 1215, .Height = 495, .TabIndex = 0}};
+        : Form({.Name = "frmCanvas",
+                .Caption = "Canvas",
+                .Left = 1140,
+                .Top = 1665,
+                .Width = 4500,
+                .Height = 3000,
+                .BackColor = White,
+                .ForeColor = Blue}) {}
+    forms::CommandButton cmdIdle{*this,
+                                 {.Name = "cmdIdle",
+                                  .Caption = "&Idle",
+                                  .Left = 3000,
+                                  .Top = 2400,
+                                  .Width = 1215,
+                                  .Height = 495,
+                                  .TabIndex = 0}};
 };
 
 const forms::Program canvasProgram{.Title = "Canvas", .StartUpForm = forms::startUpForm<frmCanvas>};
@@ -59,8 +71,8 @@ TEST(Canvas, LinesAndCirclesAreDrawWidthPixelsWide) {
         auto& form = d.form<frmCanvas>();
         d.call([&] {
             form.DrawWidth = 4;
-            form.Line(300, 300, 1800, 300, Red);     // (20, 20) to (120, 20)
-            form.Circle(2250, 1500, 600, Green);     // centre (150, 100), radius 40
+            form.Line(300, 300, 1800, 300, Red); // (20, 20) to (120, 20)
+            form.Circle(2250, 1500, 600, Green); // centre (150, 100), radius 40
         });
         const auto shot = d.render(form);
         int thickness = 0;
@@ -86,7 +98,9 @@ TEST(Canvas, PrintWritesLineUnderLineFromTheTopLeftAndClsErases) {
         const auto shot = d.render(form);
         const int line = static_cast<int>(lineHeight / 15);
         // Text is smoothed, so its pixels are shades between the ForeColor and the white ground.
-        auto inked = [](const forms::testing::Snapshot& s, int top, int height) { return 60 * height - s.count(White, 0, top, 60, height); };
+        auto inked = [](const forms::testing::Snapshot& s, int top, int height) {
+            return 60 * height - s.count(White, 0, top, 60, height);
+        };
         EXPECT_GT(inked(shot, 0, line), 20) << "the first line";
         EXPECT_GT(inked(shot, line, line), 10) << "the second line";
         EXPECT_EQ(inked(shot, 2 * line, 100), 0);
@@ -133,7 +147,8 @@ TEST(Canvas, PrintWritesANumberAsItsNumberTextAndATextAloneEachOnItsOwnLine) {
                 if (shot.ink(White, {x, k * line, 1, line}) > 0) return x;
             return -1;
         };
-        for (int k = 0; k < static_cast<int>(items.size()) - 1; ++k) EXPECT_GT(shot.ink(White, lineArea(k)), 0) << "line " << k;
+        for (int k = 0; k < static_cast<int>(items.size()) - 1; ++k)
+            EXPECT_GT(shot.ink(White, lineArea(k)), 0) << "line " << k;
         EXPECT_TRUE(sameLines(0, 1)) << "42 prints as \" 42 \"";
         EXPECT_FALSE(sameLines(0, 2)) << "the blank in front of a number shows";
         EXPECT_TRUE(sameLines(5, 6)) << "-7 prints as \"-7 \"";
@@ -190,7 +205,8 @@ TEST(Canvas, AThinCircleHasThePaintersPixelsAtEveryRadius) {
                 int wrong = 0;
                 for (int y = 0; y < shot.height(); ++y)
                     for (int x = 0; x < shot.width(); ++x)
-                        if (!button.contains(x, y) && shot.pixel(x, y) != (painted.pixel(x, y) == 0xFFFFFFFF ? White : Red))
+                        if (!button.contains(x, y) &&
+                            shot.pixel(x, y) != (painted.pixel(x, y) == 0xFFFFFFFF ? White : Red))
                             ++wrong;
                 EXPECT_EQ(wrong, 0) << "radius " << r << " round (" << centre.x << ", " << centre.y << ")";
             }
@@ -211,7 +227,8 @@ TEST(Canvas, AHundredDotsOfOneHandlerReachTheScreenInOneUpdate) {
         d.call([&] {
             form.DrawWidth = 10;
             // Ten rows of ten dots, apart and clear of the button.
-            for (int point = 0; point < 100; ++point) form.PSet(150 + 450 * (point % 10), 150 + 225 * (point / 10), Red);
+            for (int point = 0; point < 100; ++point)
+                form.PSet(150 + 450 * (point % 10), 150 + 225 * (point / 10), Red);
             EXPECT_EQ(repaints, 0) << "a dot reached the screen while the handler drew";
         });
         ASSERT_TRUE(d.waitUntil([&] { return repaints > 0 && !forms::seam::drawingWaits(form); }));

@@ -32,7 +32,8 @@ std::vector<std::string> seen(Driver& d) {
 // Controls stored in one order with tab indexes in another, some of them inside a frame.
 class frmPanel : public forms::Form {
 public:
-    frmPanel() : Form({.Name = "frmPanel", .Caption = "Panel", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {
+    frmPanel()
+        : Form({.Name = "frmPanel", .Caption = "Panel", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {
         optRed.Click = [] { events.push_back("optRed"); };
         optGreen.Click = [] { events.push_back("optGreen"); };
         optSmall.Click = [] { events.push_back("optSmall"); };
@@ -41,14 +42,58 @@ public:
         cmdGo.Click = [] { events.push_back("cmdGo"); };
     }
 
-    forms::Frame fraSize{*this, {.Name = "fraSize", .Caption = "Size", .Left = 3000, .Top = 240, .Width = 2400, .Height = 1800, .TabIndex = 4}};
-    forms::OptionButton optSmall{fraSize, {.Name = "optSmall", .Caption = "&Small", .Left = 120, .Top = 360, .Width = 1800, .Height = 375, .Value = true, .TabIndex = 6}};
-    forms::OptionButton optLarge{fraSize, {.Name = "optLarge", .Caption = "&Large", .Left = 120, .Top = 960, .Width = 1800, .Height = 375, .TabIndex = 5}};
-    forms::OptionButton optRed{*this, {.Name = "optRed", .Caption = "&Red", .Left = 240, .Top = 240, .Width = 1800, .Height = 375, .Value = true, .TabIndex = 1}};
-    forms::OptionButton optGreen{*this, {.Name = "optGreen", .Caption = "Gr&een", .Left = 240, .Top = 720, .Width = 1800, .Height = 375, .TabIndex = 2}};
-    forms::Label lblNote{*this, {.Name = "lblNote", .Caption = "Note", .Left = 240, .Top = 1320, .Width = 1800, .Height = 375, .TabIndex = 3}};
-    forms::CheckBox chkSound{*this, {.Name = "chkSound", .Caption = "S&ound", .Left = 240, .Top = 2400, .Width = 1800, .Height = 375, .Value = 1, .TabIndex = 7}};
-    forms::CommandButton cmdGo{*this, {.Name = "cmdGo", .Caption = "&Go", .Left = 240, .Top = 3600, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::Frame fraSize{
+        *this,
+        {.Name = "fraSize", .Caption = "Size", .Left = 3000, .Top = 240, .Width = 2400, .Height = 1800, .TabIndex = 4}};
+    forms::OptionButton optSmall{fraSize,
+                                 {.Name = "optSmall",
+                                  .Caption = "&Small",
+                                  .Left = 120,
+                                  .Top = 360,
+                                  .Width = 1800,
+                                  .Height = 375,
+                                  .Value = true,
+                                  .TabIndex = 6}};
+    forms::OptionButton optLarge{fraSize,
+                                 {.Name = "optLarge",
+                                  .Caption = "&Large",
+                                  .Left = 120,
+                                  .Top = 960,
+                                  .Width = 1800,
+                                  .Height = 375,
+                                  .TabIndex = 5}};
+    forms::OptionButton optRed{*this,
+                               {.Name = "optRed",
+                                .Caption = "&Red",
+                                .Left = 240,
+                                .Top = 240,
+                                .Width = 1800,
+                                .Height = 375,
+                                .Value = true,
+                                .TabIndex = 1}};
+    forms::OptionButton optGreen{*this,
+                                 {.Name = "optGreen",
+                                  .Caption = "Gr&een",
+                                  .Left = 240,
+                                  .Top = 720,
+                                  .Width = 1800,
+                                  .Height = 375,
+                                  .TabIndex = 2}};
+    forms::Label lblNote{
+        *this,
+        {.Name = "lblNote", .Caption = "Note", .Left = 240, .Top = 1320, .Width = 1800, .Height = 375, .TabIndex = 3}};
+    forms::CheckBox chkSound{*this,
+                             {.Name = "chkSound",
+                              .Caption = "S&ound",
+                              .Left = 240,
+                              .Top = 2400,
+                              .Width = 1800,
+                              .Height = 375,
+                              .Value = 1,
+                              .TabIndex = 7}};
+    forms::CommandButton cmdGo{
+        *this,
+        {.Name = "cmdGo", .Caption = "&Go", .Left = 240, .Top = 3600, .Width = 1215, .Height = 495, .TabIndex = 0}};
 };
 
 const forms::Program panelProgram{.Title = "Panel", .StartUpForm = forms::startUpForm<frmPanel>};
@@ -139,7 +184,8 @@ TEST_P(AccessKeyTest, MovesTheFocusToItsButtonAndClicksItThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, AccessKeyTest,
-                         ::testing::Values(AccessKeyCase{'g', "cmdGo", "cmdGo"}, AccessKeyCase{'o', "chkSound", "chkSound 0"},
+                         ::testing::Values(AccessKeyCase{'g', "cmdGo", "cmdGo"},
+                                           AccessKeyCase{'o', "chkSound", "chkSound 0"},
                                            AccessKeyCase{'e', "optGreen", "optGreen"}),
                          [](const auto& info) { return std::string(info.param.control); });
 
@@ -159,19 +205,39 @@ TEST_F(ControlsTest, SpaceTogglesTheFocusedCheckBoxAndPressesTheFocusedButton) {
 // between one label and its field; the last label in tab order has none after it.
 class frmLabels : public forms::Form {
 public:
-    frmLabels() : Form({.Name = "frmLabels", .Caption = "Labels", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
+    frmLabels()
+        : Form({.Name = "frmLabels", .Caption = "Labels", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
         cmdOk.Click = [] { events.push_back("cmdOk"); };
         lblName.Click = [] { events.push_back("lblName"); };
     }
 
-    forms::CommandButton cmdOk{*this, {.Name = "cmdOk", .Caption = "&OK", .Left = 4200, .Top = 2160, .Width = 1215, .Height = 495, .TabIndex = 6}};
-    forms::Label lblLast{*this, {.Name = "lblLast", .Caption = "&Wrap", .Left = 240, .Top = 2160, .Width = 1200, .Height = 375, .TabIndex = 7}};
-    forms::Label lblName{*this, {.Name = "lblName", .Caption = "&Name", .Left = 240, .Top = 240, .Width = 1200, .Height = 375, .TabIndex = 0}};
-    forms::TextBox txtName{*this, {.Name = "txtName", .Left = 1560, .Top = 240, .Width = 2400, .Height = 375, .TabIndex = 1}};
-    forms::Label lblCity{*this, {.Name = "lblCity", .Caption = "&City", .Left = 240, .Top = 840, .Width = 1200, .Height = 375, .TabIndex = 2}};
-    forms::TextBox txtZip{*this, {.Name = "txtZip", .Left = 4080, .Top = 840, .Width = 1200, .Height = 375, .Enabled = false, .TabIndex = 3}};
-    forms::TextBox txtCity{*this, {.Name = "txtCity", .Left = 1560, .Top = 840, .Width = 2400, .Height = 375, .TabIndex = 4}};
-    forms::Label lblPress{*this, {.Name = "lblPress", .Caption = "&Press", .Left = 240, .Top = 1440, .Width = 1200, .Height = 375, .TabIndex = 5}};
+    forms::CommandButton cmdOk{
+        *this,
+        {.Name = "cmdOk", .Caption = "&OK", .Left = 4200, .Top = 2160, .Width = 1215, .Height = 495, .TabIndex = 6}};
+    forms::Label lblLast{
+        *this,
+        {.Name = "lblLast", .Caption = "&Wrap", .Left = 240, .Top = 2160, .Width = 1200, .Height = 375, .TabIndex = 7}};
+    forms::Label lblName{
+        *this,
+        {.Name = "lblName", .Caption = "&Name", .Left = 240, .Top = 240, .Width = 1200, .Height = 375, .TabIndex = 0}};
+    forms::TextBox txtName{*this,
+                           {.Name = "txtName", .Left = 1560, .Top = 240, .Width = 2400, .Height = 375, .TabIndex = 1}};
+    forms::Label lblCity{
+        *this,
+        {.Name = "lblCity", .Caption = "&City", .Left = 240, .Top = 840, .Width = 1200, .Height = 375, .TabIndex = 2}};
+    forms::TextBox txtZip{
+        *this,
+        {.Name = "txtZip", .Left = 4080, .Top = 840, .Width = 1200, .Height = 375, .Enabled = false, .TabIndex = 3}};
+    forms::TextBox txtCity{*this,
+                           {.Name = "txtCity", .Left = 1560, .Top = 840, .Width = 2400, .Height = 375, .TabIndex = 4}};
+    forms::Label lblPress{*this,
+                          {.Name = "lblPress",
+                           .Caption = "&Press",
+                           .Left = 240,
+                           .Top = 1440,
+                           .Width = 1200,
+                           .Height = 375,
+                           .TabIndex = 5}};
 };
 
 const forms::Program labelsProgram{.Title = "Labels", .StartUpForm = forms::startUpForm<frmLabels>};
@@ -196,13 +262,12 @@ TEST_P(LabelAccessKeyTest, MovesTheFocusToTheNextControlInTabOrderThatCanTakeIt)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, LabelAccessKeyTest,
-    ::testing::Values(LabelKeyCase{"ToTheFieldAfterIt", 'n', "txtCity", "txtName"},
-                      LabelKeyCase{"PastADisabledField", 'c', "txtName", "txtCity"},
-                      LabelKeyCase{"ToAButtonWithoutPressingIt", 'p', "txtName", "cmdOk"},
-                      LabelKeyCase{"RoundToTheFirstWhenItIsLast", 'w', "cmdOk", "txtName"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, LabelAccessKeyTest,
+                         ::testing::Values(LabelKeyCase{"ToTheFieldAfterIt", 'n', "txtCity", "txtName"},
+                                           LabelKeyCase{"PastADisabledField", 'c', "txtName", "txtCity"},
+                                           LabelKeyCase{"ToAButtonWithoutPressingIt", 'p', "txtName", "cmdOk"},
+                                           LabelKeyCase{"RoundToTheFirstWhenItIsLast", 'w', "cmdOk", "txtName"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, ALabelsAccessKeyFollowsItsCaption) {
     runProgram(labelsProgram, [](Driver& d) {
@@ -232,8 +297,14 @@ TEST_F(ControlsTest, LabelsTakeNoFocusFromTabOrTheirAccessKeys) {
 // A scroll bar, a combo box, a menu bar and the picture controls.
 class frmGadgets : public forms::Form {
 public:
-    frmGadgets() : Form({.Name = "frmGadgets", .Caption = "Gadgets", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500,
-                         .BackColor = 0x00FFFFFF}) {
+    frmGadgets()
+        : Form({.Name = "frmGadgets",
+                .Caption = "Gadgets",
+                .Left = 1140,
+                .Top = 1665,
+                .Width = 6000,
+                .Height = 4500,
+                .BackColor = 0x00FFFFFF}) {
         vsbLevel.Change = [this] { events.push_back("Change " + std::to_string(vsbLevel.Value)); };
         vsbLevel.Scroll = [this] { events.push_back("Scroll " + std::to_string(vsbLevel.Value)); };
         mnuToggle.Click = [this] {
@@ -246,15 +317,44 @@ public:
     forms::Menu mnuFile{*this, {.Name = "mnuFile", .Caption = "&File"}};
     forms::Menu mnuToggle{mnuFile, {.Name = "mnuToggle", .Caption = "&Toggle", .Checked = true}};
     forms::Menu mnuQuit{mnuFile, {.Name = "mnuQuit", .Caption = "&Quit"}};
-    forms::VScrollBar vsbLevel{*this, {.Name = "vsbLevel", .Left = 5400, .Top = 600, .Width = 255, .Height = 2400,
-                                       .Min = 0, .Max = 20, .SmallChange = 1, .LargeChange = 5, .Value = 0, .TabIndex = 1}};
-    forms::ComboBox Combo1{*this, {.Name = "Combo1", .Left = 240, .Top = 240, .Width = 1800, .Height = 420, .TabIndex = 0}};
-    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 240, .Top = 3600, .Width = 2400, .Height = 255,
-                                       .Min = 0, .Max = 20, .SmallChange = 1, .LargeChange = 5, .Value = 10, .TabIndex = 3}};
-    forms::PictureBox picBar{*this, {.Name = "picBar", .Left = 0, .Top = 0, .Width = 100, .Height = 495, .Align = forms::AlignTop,
-                                     .TabIndex = 2}};
-    forms::ShapeControl shpBox{*this, {.Name = "shpBox", .Left = 2400, .Top = 1200, .Width = 1500, .Height = 600,
-                                       .Shape = forms::Square, .BorderWidth = 1, .BorderColor = 0x000000FF}};
+    forms::VScrollBar vsbLevel{*this,
+                               {.Name = "vsbLevel",
+                                .Left = 5400,
+                                .Top = 600,
+                                .Width = 255,
+                                .Height = 2400,
+                                .Min = 0,
+                                .Max = 20,
+                                .SmallChange = 1,
+                                .LargeChange = 5,
+                                .Value = 0,
+                                .TabIndex = 1}};
+    forms::ComboBox Combo1{*this,
+                           {.Name = "Combo1", .Left = 240, .Top = 240, .Width = 1800, .Height = 420, .TabIndex = 0}};
+    forms::HScrollBar hsbLevel{*this,
+                               {.Name = "hsbLevel",
+                                .Left = 240,
+                                .Top = 3600,
+                                .Width = 2400,
+                                .Height = 255,
+                                .Min = 0,
+                                .Max = 20,
+                                .SmallChange = 1,
+                                .LargeChange = 5,
+                                .Value = 10,
+                                .TabIndex = 3}};
+    forms::PictureBox picBar{
+        *this,
+        {.Name = "picBar", .Left = 0, .Top = 0, .Width = 100, .Height = 495, .Align = forms::AlignTop, .TabIndex = 2}};
+    forms::ShapeControl shpBox{*this,
+                               {.Name = "shpBox",
+                                .Left = 2400,
+                                .Top = 1200,
+                                .Width = 1500,
+                                .Height = 600,
+                                .Shape = forms::Square,
+                                .BorderWidth = 1,
+                                .BorderColor = 0x000000FF}};
 };
 
 const forms::Program gadgetsProgram{.Title = "Gadgets", .StartUpForm = forms::startUpForm<frmGadgets>};
@@ -273,7 +373,8 @@ TEST_F(ControlsTest, ScrollBarRaisesChangeForArrowsAndCodeAndScrollWhileTheThumb
         d.dragThumb(form.vsbLevel, 0, 40, [&] {
             const auto during = seen(d);
             heldWithoutChange = !during.empty() && during.front().rfind("Scroll", 0) == 0 &&
-                                std::none_of(during.begin(), during.end(), [](const std::string& e) { return e.rfind("Change", 0) == 0; });
+                                std::none_of(during.begin(), during.end(),
+                                             [](const std::string& e) { return e.rfind("Change", 0) == 0; });
         });
         EXPECT_TRUE(heldWithoutChange) << "while held, only Scroll";
         const auto after = seen(d);
@@ -307,8 +408,9 @@ TEST_P(ScrollBarUnchanged, RaisesNoChange) {
         GetParam().act(d, form);
         EXPECT_EQ(d.get(form.vsbLevel.Value), GetParam().start);
         const auto after = seen(d);
-        EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const std::string& e) { return e.rfind("Change", 0) == 0; }))
-            << ::testing::PrintToString(after);
+        EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const std::string& e) {
+            return e.rfind("Change", 0) == 0;
+        })) << ::testing::PrintToString(after);
         EXPECT_EQ(!after.empty(), GetParam().scrolls) << ::testing::PrintToString(after);
     });
 }
@@ -316,11 +418,17 @@ TEST_P(ScrollBarUnchanged, RaisesNoChange) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, ScrollBarUnchanged,
     ::testing::Values(
-        UnchangedValue{"ThumbLetGoWhereItWasTaken",
-                       10, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, {{0, 30}, {0, -20}, {0, 0}}); }, true},
-        UnchangedValue{"ThumbTakenAndLetGo", 10, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, 0, 0); }, false},
-        UnchangedValue{"ThumbDraggedPastTheEnd", 20, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, 0, 40); }, false},
-        UnchangedValue{"DownArrowAtMax", 20, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, 120, 2400 - 60); }, false},
+        UnchangedValue{"ThumbLetGoWhereItWasTaken", 10,
+                       [](Driver& d, frmGadgets& f) {
+                           d.dragThumb(f.vsbLevel, {{0, 30}, {0, -20}, {0, 0}});
+                       },
+                       true},
+        UnchangedValue{"ThumbTakenAndLetGo", 10, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, 0, 0); },
+                       false},
+        UnchangedValue{"ThumbDraggedPastTheEnd", 20, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, 0, 40); },
+                       false},
+        UnchangedValue{"DownArrowAtMax", 20, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, 120, 2400 - 60); },
+                       false},
         UnchangedValue{"UpArrowAtMin", 0, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, 120, 60); }, false},
         UnchangedValue{"DownKeyAtMax", 20, [](Driver& d, frmGadgets&) { d.key(Key::Down); }, false},
         UnchangedValue{"PageUpAtMin", 0, [](Driver& d, frmGadgets&) { d.key(Key::PageUp); }, false},
@@ -347,7 +455,8 @@ class ScrollBarMove : public ControlsTest, public ::testing::WithParamInterface<
 TEST_P(ScrollBarMove, GoesTheWayTheUserPoints) {
     runProgram(gadgetsProgram, [](Driver& d) {
         auto& form = d.form<frmGadgets>();
-        const forms::ScrollBar& bar = GetParam().vertical ? static_cast<forms::ScrollBar&>(form.vsbLevel) : form.hsbLevel;
+        const forms::ScrollBar& bar =
+            GetParam().vertical ? static_cast<forms::ScrollBar&>(form.vsbLevel) : form.hsbLevel;
         d.call([&] { form.vsbLevel.Value = 10; });
         // Taken by the thumb and let go where it was: the bar has the focus, its value unchanged.
         d.dragThumb(bar, 0, 0);
@@ -365,22 +474,23 @@ void press(Driver& d, Key key) { d.key(key); }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, ScrollBarMove,
-    ::testing::Values(BarMove{"VerticalDown", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Down); }, 11},
-                      BarMove{"VerticalUp", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Up); }, 9},
-                      BarMove{"VerticalRight", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Right); }, 11},
-                      BarMove{"VerticalPageDown", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageDown); }, 15},
-                      BarMove{"VerticalPageUp", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageUp); }, 5},
-                      BarMove{"VerticalHome", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Home); }, 0},
-                      BarMove{"VerticalEnd", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::End); }, 20},
-                      BarMove{"VerticalWheel", true, [](Driver& d, const forms::ScrollBar& b) { d.turnWheel(b, 1); }, 13},
-                      BarMove{"HorizontalRight", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Right); }, 11},
-                      BarMove{"HorizontalLeft", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Left); }, 9},
-                      BarMove{"HorizontalDown", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Down); }, 11},
-                      BarMove{"HorizontalPageDown", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageDown); }, 15},
-                      BarMove{"HorizontalPageUp", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageUp); }, 5},
-                      BarMove{"HorizontalHome", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Home); }, 0},
-                      BarMove{"HorizontalEnd", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::End); }, 20},
-                      BarMove{"HorizontalWheel", false, [](Driver& d, const forms::ScrollBar& b) { d.turnWheel(b, 1); }, 13}),
+    ::testing::Values(
+        BarMove{"VerticalDown", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Down); }, 11},
+        BarMove{"VerticalUp", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Up); }, 9},
+        BarMove{"VerticalRight", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Right); }, 11},
+        BarMove{"VerticalPageDown", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageDown); }, 15},
+        BarMove{"VerticalPageUp", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageUp); }, 5},
+        BarMove{"VerticalHome", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Home); }, 0},
+        BarMove{"VerticalEnd", true, [](Driver& d, const forms::ScrollBar&) { press(d, Key::End); }, 20},
+        BarMove{"VerticalWheel", true, [](Driver& d, const forms::ScrollBar& b) { d.turnWheel(b, 1); }, 13},
+        BarMove{"HorizontalRight", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Right); }, 11},
+        BarMove{"HorizontalLeft", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Left); }, 9},
+        BarMove{"HorizontalDown", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Down); }, 11},
+        BarMove{"HorizontalPageDown", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageDown); }, 15},
+        BarMove{"HorizontalPageUp", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::PageUp); }, 5},
+        BarMove{"HorizontalHome", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Home); }, 0},
+        BarMove{"HorizontalEnd", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::End); }, 20},
+        BarMove{"HorizontalWheel", false, [](Driver& d, const forms::ScrollBar& b) { d.turnWheel(b, 1); }, 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, ComboBoxKeepsTypedTextOutOfItsList) {
@@ -498,7 +608,8 @@ TEST_F(ControlsTest, SquareShapeTakesTheSmallerSideCentredInItsBox) {
 // does is judged against the clock's ticks, not against time.
 class frmTicker : public forms::Form {
 public:
-    frmTicker() : Form({.Name = "frmTicker", .Caption = "Ticker", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
+    frmTicker()
+        : Form({.Name = "frmTicker", .Caption = "Ticker", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
         Timer1.Timer = [this] { ++Ticks; };
         tmrClock.Timer = [this] { ++ClockTicks; };
     }

@@ -56,17 +56,17 @@ TEST(NumberText, BlankInFrontOfZeroAndPositiveNumbers) {
 
 struct ValueCase {
     Variant input;
-    double expected;  // a NaN marks a number beyond a double
+    double expected; // a NaN marks a number beyond a double
 };
 
 constexpr double overflows = std::numeric_limits<double>::quiet_NaN();
 
 TEST(TextValue, NumberAtTheStartAfterBlanks) {
     const std::vector<ValueCase> cases = {
-        {"3", 3},     {"  4", 4},     {"\t 8", 8},    {"7abc", 7},     {"word", 0},     {"", 0},
-        {"-4", -4},   {"+5", 5},      {"0.5", 0.5},   {"9.5", 9.5},    {"2.5", 2.5},    {".5", 0.5},
-        {"1e3", 1000}, {"2e", 2},     {"2e+", 2},     {"1.5E-1x", 0.15}, {"-", 0},      {".", 0},
-        {"1.5.5", 1.5}, {"12 34", 12}, {"1e-400", 0}, {Variant(), 0},  {42, 42},        {2.5f, 2.5},
+        {"3", 3},       {"  4", 4},    {"\t 8", 8},   {"7abc", 7},       {"word", 0},  {"", 0},
+        {"-4", -4},     {"+5", 5},     {"0.5", 0.5},  {"9.5", 9.5},      {"2.5", 2.5}, {".5", 0.5},
+        {"1e3", 1000},  {"2e", 2},     {"2e+", 2},    {"1.5E-1x", 0.15}, {"-", 0},     {".", 0},
+        {"1.5.5", 1.5}, {"12 34", 12}, {"1e-400", 0}, {Variant(), 0},    {42, 42},     {2.5f, 2.5},
     };
     for (const ValueCase& c : cases) {
         const Variant value = forms::textValue(c.input);
@@ -111,15 +111,16 @@ TEST(TextValue, ExponentsOfAnyLengthAndTheEndsOfTheRange) {
         {"4.94065645841247E-324", std::numeric_limits<double>::denorm_min()},
         {"2.5E-324", std::numeric_limits<double>::denorm_min()},
         {"2.4E-324", 0},
-        {"9007199254740993", 9007199254740992},  // halfway: to the even neighbour
-        {hundredsOfDigits, 9007199254740994},    // a digit far out tips it up
+        {"9007199254740993", 9007199254740992}, // halfway: to the even neighbour
+        {hundredsOfDigits, 9007199254740994},   // a digit far out tips it up
     };
     for (const ValueCase& c : cases) {
         const std::string text = c.input.toText();
         const std::string shown = '"' + text.substr(0, 40) + (text.size() > 40 ? "...\"" : "\"");
         if (std::isnan(c.expected)) {
             const double saturated = text.front() == '-' ? -largest : largest;
-            EXPECT_EQ(errorOf([&] { EXPECT_EQ(forms::textValue(c.input).toNumber(), saturated) << shown; }), 0) << shown;
+            EXPECT_EQ(errorOf([&] { EXPECT_EQ(forms::textValue(c.input).toNumber(), saturated) << shown; }), 0)
+                << shown;
             EXPECT_EQ(errorOf([&] { Variant::text(text).toNumber(); }), 6) << shown;
         } else {
             EXPECT_EQ(errorOf([&] { EXPECT_EQ(forms::textValue(c.input).toNumber(), c.expected) << shown; }), 0)
@@ -150,8 +151,16 @@ TEST(LastChars, CountsCodePointsFromTheEnd) {
         {"Hello", 0, ""},
         {"Hello", 5, "Hello"},
         {"Hello", 10, "Hello"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", 3, "\xC3\xBC\xC3\x9F" "e"},
-        {"\xE2\x82\xAC" "5", 2, "\xE2\x82\xAC" "5"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         3,
+         "\xC3\xBC\xC3\x9F"
+         "e"},
+        {"\xE2\x82\xAC"
+         "5",
+         2,
+         "\xE2\x82\xAC"
+         "5"},
         {"", 3, ""},
         {Variant(), 2, ""},
         {12345, 2, "45"},
@@ -175,18 +184,10 @@ struct WholeCase {
 
 TEST(WholePart, GreatestWholeNumberNotAboveKeepingTheType) {
     const std::vector<WholeCase> cases = {
-        {7, Type::Integer, "7"},
-        {-7, Type::Integer, "-7"},
-        {40000, Type::Long, "40000"},
-        {2.5f, Type::Single, "2"},
-        {-2.5f, Type::Single, "-3"},
-        {255.99998f, Type::Single, "255"},
-        {-2.5, Type::Double, "-3"},
-        {3.999, Type::Double, "3"},
-        {-0.5, Type::Double, "-1"},
-        {1e20, Type::Double, "1E+20"},
-        {"4.7", Type::Double, "4"},
-        {Variant(), Type::Integer, "0"},
+        {7, Type::Integer, "7"},       {-7, Type::Integer, "-7"},   {40000, Type::Long, "40000"},
+        {2.5f, Type::Single, "2"},     {-2.5f, Type::Single, "-3"}, {255.99998f, Type::Single, "255"},
+        {-2.5, Type::Double, "-3"},    {3.999, Type::Double, "3"},  {-0.5, Type::Double, "-1"},
+        {1e20, Type::Double, "1E+20"}, {"4.7", Type::Double, "4"},  {Variant(), Type::Integer, "0"},
     };
     for (const WholeCase& c : cases) {
         const Variant whole = forms::wholePart(c.input);
@@ -198,9 +199,8 @@ TEST(WholePart, GreatestWholeNumberNotAboveKeepingTheType) {
 
 TEST(RoundToInteger, NearestHalvesToEvenWithin16Bits) {
     const std::vector<ValueCase> cases = {
-        {0.5, 0},    {1.5, 2},       {2.5, 2},      {3.5, 4},       {-0.5, 0},          {-1.5, -2},
-        {-2.5, -2},  {2.4, 2},       {2.6, 3},      {"6.5", 6},     {127.5f, 128},      {Variant(), 0},
-        {7, 7},      {32767.4, 32767}, {-32768.5, -32768},
+        {0.5, 0}, {1.5, 2},   {2.5, 2},      {3.5, 4},       {-0.5, 0}, {-1.5, -2},       {-2.5, -2},         {2.4, 2},
+        {2.6, 3}, {"6.5", 6}, {127.5f, 128}, {Variant(), 0}, {7, 7},    {32767.4, 32767}, {-32768.5, -32768},
     };
     for (const ValueCase& c : cases) {
         const Variant rounded = forms::roundToInteger(c.input);
@@ -221,7 +221,7 @@ TEST(PaletteColor, TheSixteenColours) {
         EXPECT_EQ(forms::paletteColor(number), expected[number]) << number;
         EXPECT_EQ(forms::paletteColor(number).type(), Type::Long) << number;
     }
-    EXPECT_EQ(forms::paletteColor(14.5), expected[14]);  // rounded, halves to even
+    EXPECT_EQ(forms::paletteColor(14.5), expected[14]); // rounded, halves to even
     EXPECT_EQ(forms::paletteColor(Variant::single(15)), expected[15]);
     EXPECT_EQ(forms::paletteColor(Variant()), expected[0]);
 }
@@ -242,9 +242,10 @@ struct RgbCase {
 
 TEST(RgbColor, RedInTheLowByte) {
     const std::vector<RgbCase> cases = {
-        {255, 0, 0, 0x000000FF},  {0, 255, 0, 0x0000FF00},     {0, 0, 255, 0x00FF0000},
-        {1, 2, 3, 0x00030201},    {255, 255, 255, 0x00FFFFFF}, {0, 0, 0, 0},
-        {127.5, 0.5f, "2.5", 0x00020080},  // each rounded, halves to even
+        {255, 0, 0, 0x000000FF},          {0, 255, 0, 0x0000FF00},
+        {0, 0, 255, 0x00FF0000},          {1, 2, 3, 0x00030201},
+        {255, 255, 255, 0x00FFFFFF},      {0, 0, 0, 0},
+        {127.5, 0.5f, "2.5", 0x00020080}, // each rounded, halves to even
     };
     for (const RgbCase& c : cases) {
         EXPECT_EQ(forms::rgbColor(c.red, c.green, c.blue), c.expected);
@@ -271,7 +272,7 @@ TEST(RandomNumbers, RestartRepeatsTheSequence) {
     const std::vector<float> first = draw(1000);
     forms::seam::restartRandom();
     EXPECT_EQ(draw(1000), first);
-    EXPECT_NE(draw(1000), first);  // the sequence goes on rather than cycling back
+    EXPECT_NE(draw(1000), first); // the sequence goes on rather than cycling back
 }
 
 TEST(RandomNumbers, ReseedChangesTheSequence) {
@@ -280,7 +281,7 @@ TEST(RandomNumbers, ReseedChangesTheSequence) {
     forms::reseedRandom();
     const std::vector<float> reseeded = draw(8);
     EXPECT_NE(reseeded, fixed);
-    forms::reseedRandom();  // at once, most likely within the same tick of the clock
+    forms::reseedRandom(); // at once, most likely within the same tick of the clock
     EXPECT_NE(draw(8), reseeded);
 }
 
@@ -294,14 +295,14 @@ TEST(RandomNumbers, LongRunStaysInTheUnitIntervalAndSpreadsEvenly) {
         const float number = forms::nextRandom().singleNumber();
         ASSERT_GE(number, 0.0f) << i;
         ASSERT_LT(number, 1.0f) << i;
-        ASSERT_EQ(std::floor(number * 16777216.0f), number * 16777216.0f) << i;  // 24 bits, exactly
+        ASSERT_EQ(std::floor(number * 16777216.0f), number * 16777216.0f) << i; // 24 bits, exactly
         ++buckets[static_cast<int>(number * 16)];
         const int component = static_cast<int>(std::floor(256 * number));
         sawFirstComponent = sawFirstComponent || component == 0;
         sawLastComponent = sawLastComponent || component == 255;
     }
     for (int bucket : buckets) {
-        EXPECT_GT(bucket, count / 16 * 9 / 10);  // 6250 expected; a bias of 10% is a broken generator
+        EXPECT_GT(bucket, count / 16 * 9 / 10); // 6250 expected; a bias of 10% is a broken generator
         EXPECT_LT(bucket, count / 16 * 11 / 10);
     }
     EXPECT_TRUE(sawFirstComponent);
@@ -338,8 +339,8 @@ TEST(CountedLoop, RunsFromFirstToLastInclusive) {
         {0, 1, 0.25, {"0", "0.25", "0.5", "0.75", "1"}},
         {1, 2.5, 1, {"1", "2"}},
         {"1", 3, 1, {"1", "2", "3"}},
-        {Variant(), "2", "1", {"0", "1", "2"}},  // empty counts as 0, texts as their numbers
-        {"9", "10", 1, {"9", "10"}},              // compared as numbers, not as texts
+        {Variant(), "2", "1", {"0", "1", "2"}}, // empty counts as 0, texts as their numbers
+        {"9", "10", 1, {"9", "10"}},            // compared as numbers, not as texts
     };
     for (const LoopCase& c : cases) {
         EXPECT_EQ(passes(c.first, c.last, c.step), c.seen) << c.first.toText() << " to " << c.last.toText();
@@ -411,4 +412,4 @@ TEST(CountedLoop, StepZeroIsInvalidAndRunsNothing) {
     EXPECT_EQ(errorOf([] { forms::fromTo("one", 10); }), 13);
 }
 
-}  // namespace
+} // namespace

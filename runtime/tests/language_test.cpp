@@ -21,8 +21,7 @@ using forms::Variant;
 using Type = Variant::Type;
 
 // A property of the runtime's kind over a plain value, as a control would hold it.
-template <class T>
-struct Held {
+template <class T> struct Held {
     T value{};
     forms::Property<T> property{nullptr, "Held", [this] { return value; }, [this](const T& v) { value = v; }};
 };
@@ -39,8 +38,7 @@ std::ostream& operator<<(std::ostream& out, const Stored& s) {
     return out << static_cast<int>(s.type) << " \"" << s.text << "\" error " << s.error;
 }
 
-template <class Typed>
-Stored storedIn(const Variant& value) {
+template <class Typed> Stored storedIn(const Variant& value) {
     Stored stored;
     stored.error = errorOf([&] {
         Typed variable;
@@ -124,10 +122,10 @@ TEST(TypedVariables, StartAtZeroOrEmptyText) {
 
 TEST(TypedVariables, ComputeAsVariantsAndConvertWhenStored) {
     forms::Integer count = 32767;
-    const Variant sum = count + 1;  // variant arithmetic widens...
+    const Variant sum = count + 1; // variant arithmetic widens...
     EXPECT_EQ(sum.type(), Type::Long);
     EXPECT_EQ(sum, 32768);
-    EXPECT_EQ(errorOf([&] { count = count + 1; }), 6);  // ...and the Integer cannot take the result
+    EXPECT_EQ(errorOf([&] { count = count + 1; }), 6); // ...and the Integer cannot take the result
     EXPECT_EQ(Variant(count), 32767);
 
     forms::Long wide = count;
@@ -156,12 +154,12 @@ TEST(PropertyOperators, TruthPropertiesCompareAsMinusOne) {
     EXPECT_TRUE(enabled.property == forms::True);
     EXPECT_TRUE(forms::True == enabled.property);
     EXPECT_TRUE(enabled.property == -1);
-    EXPECT_FALSE(enabled.property == 1);  // true is -1, never 1
+    EXPECT_FALSE(enabled.property == 1); // true is -1, never 1
     EXPECT_TRUE(enabled.property != forms::False);
     enabled.property = forms::False;
     EXPECT_FALSE(enabled.value);
     EXPECT_TRUE(enabled.property == forms::False);
-    enabled.property = 5;  // any number but 0 is true
+    enabled.property = 5; // any number but 0 is true
     EXPECT_TRUE(enabled.value);
 
     Held<std::int16_t> value;
@@ -190,7 +188,7 @@ TEST(PropertyOperators, ComputeInVariantArithmetic) {
         {width.property - Variant(0.5), Type::Double, "4000"},
         {width.property + width.property, Type::Single, "8001"},
         {forms::nextRandom() * 0 + width.property, Type::Single, "4000.5"},
-        {number.property + 1, Type::Long, "32768"},  // widens where a plain short would not
+        {number.property + 1, Type::Long, "32768"}, // widens where a plain short would not
         {number.property * number.property, Type::Long, "1073676289"},
         {-1 - number.property, Type::Integer, "-32768"},
         {number.property / 2, Type::Double, "16383.5"},
@@ -233,7 +231,7 @@ TEST(PropertyOperators, AssignFromVariantsNumbersAndProperties) {
     Held<forms::Color> color;
     left.property = Variant(1.25);
     EXPECT_EQ(left.value, 1.25f);
-    value.property = 2.5;  // a number where a whole number is taken is rounded, halves to even
+    value.property = 2.5; // a number where a whole number is taken is rounded, halves to even
     EXPECT_EQ(value.value, 2);
     value.property = forms::Single(3.5f);
     EXPECT_EQ(value.value, 4);
@@ -261,7 +259,7 @@ TEST(VariantArray, SizedToARangeOfIndexesEachEmpty) {
     EXPECT_EQ(slots[0], "first");
     EXPECT_EQ(slots[4.0], 4);
     EXPECT_EQ(slots["2"], 2.5);
-    EXPECT_EQ(slots[1.5], 2.5);  // an index is rounded, halves to even
+    EXPECT_EQ(slots[1.5], 2.5); // an index is rounded, halves to even
     EXPECT_EQ(slots[2.5], 2.5);
     const forms::VariantArray& read = slots;
     EXPECT_EQ(read[0], "first");
@@ -299,7 +297,7 @@ TEST(VariantArray, BoundsMustRunUpward) {
     EXPECT_EQ(errorOf([&] { slots.resize(2, 1); }), 9);
     EXPECT_EQ(errorOf([&] { slots.resizeKeeping(2, 1); }), 9);
     EXPECT_EQ(errorOf([&] { slots.resize(0, 3e9); }), 6);
-    EXPECT_EQ(slots[0], "kept");  // a failed resize changes nothing
+    EXPECT_EQ(slots[0], "kept"); // a failed resize changes nothing
     EXPECT_EQ(errorOf([&] { slots[3]; }), 9);
     forms::VariantArray single(7, 7);
     single[7] = "only";
@@ -322,7 +320,7 @@ TEST(VariantArray, ResizeDropsTheContents) {
 struct KeepingCase {
     int first;
     int last;
-    std::vector<std::string> expected;  // from first to last; "" for an empty element
+    std::vector<std::string> expected; // from first to last; "" for an empty element
 };
 
 TEST(VariantArray, ResizeKeepingKeepsTheIndexesThatRemain) {
@@ -368,8 +366,9 @@ public:
         Unload = &frmBound::Form_Unload;
     }
 
-    forms::CommandButton cmdGo{*this, {.Name = "cmdGo", .Caption = "&Go", .Left = 120, .Top = 120, .Width = 1215,
-                                       .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdGo{
+        *this,
+        {.Name = "cmdGo", .Caption = "&Go", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
     forms::Integer Clicks;
 
 private:
@@ -415,7 +414,7 @@ TEST(HandlerBinding, MemberFunctionsRunOnTheirForm) {
         EXPECT_EQ(d.read([] { return heard; }),
                   (std::vector<std::string>{"Go  1", "Go  2", "Down  2 0 3 300 1500", "Unload"}));
         EXPECT_TRUE(d.read([&form] { return Variant(form.Clicks) == 2; }));
-        EXPECT_TRUE(d.isLoaded<frmBound>());  // Cancel, set by reference, kept it
+        EXPECT_TRUE(d.isLoaded<frmBound>()); // Cancel, set by reference, kept it
     });
 }
 
@@ -435,4 +434,4 @@ TEST(HandlerBinding, AHandlerOfAnotherFormIsRefused) {
     });
 }
 
-}  // namespace
+} // namespace

@@ -43,7 +43,9 @@ public:
             if (Answer == forms::YesChosen) forms::endProgram();
             note("went on");
         };
-        cmdInput.Click = [] { note("typed \"" + forms::inputDialog("Your name?", forms::Variant(), "Ann").toText() + "\""); };
+        cmdInput.Click = [] {
+            note("typed \"" + forms::inputDialog("Your name?", forms::Variant(), "Ann").toText() + "\"");
+        };
         cmdPump.Click = [this] {
             note("pumping");
             while (forms::pumpEvents() > 0) ++pumpPasses;
@@ -74,12 +76,34 @@ public:
 
     bool KeepOpen = false;
 
-    forms::CommandButton cmdAsk{*this, {.Name = "cmdAsk", .Caption = "&Ask", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdPump{*this, {.Name = "cmdPump", .Caption = "&Pump", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
-    forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
-    forms::CommandButton cmdFail{*this, {.Name = "cmdFail", .Caption = "&Fail", .Left = 120, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 3}};
-    forms::CommandButton cmdUnloadSelf{*this, {.Name = "cmdUnloadSelf", .Caption = "&Unload", .Left = 1440, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 4}};
-    forms::CommandButton cmdInput{*this, {.Name = "cmdInput", .Caption = "&Input", .Left = 2760, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 5}};
+    forms::CommandButton cmdAsk{
+        *this,
+        {.Name = "cmdAsk", .Caption = "&Ask", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdPump{
+        *this,
+        {.Name = "cmdPump", .Caption = "&Pump", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdEnd{
+        *this,
+        {.Name = "cmdEnd", .Caption = "&End", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::CommandButton cmdFail{
+        *this,
+        {.Name = "cmdFail", .Caption = "&Fail", .Left = 120, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 3}};
+    forms::CommandButton cmdUnloadSelf{*this,
+                                       {.Name = "cmdUnloadSelf",
+                                        .Caption = "&Unload",
+                                        .Left = 1440,
+                                        .Top = 720,
+                                        .Width = 1215,
+                                        .Height = 495,
+                                        .TabIndex = 4}};
+    forms::CommandButton cmdInput{*this,
+                                  {.Name = "cmdInput",
+                                   .Caption = "&Input",
+                                   .Left = 2760,
+                                   .Top = 720,
+                                   .Width = 1215,
+                                   .Height = 495,
+                                   .TabIndex = 5}};
     forms::Label lblState{*this, {.Name = "lblState", .Left = 120, .Top = 1440, .Width = 2400, .Height = 375}};
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0, .Enabled = false}};
 };
@@ -143,8 +167,16 @@ TEST_F(LifecycleTest, AnInputDialogGivesTheFieldOnOkAndEmptyTextOtherwise) {
     };
     const Answer answers[] = {
         {"OK on the default", [](Box& box) { box.press("OK"); }},
-        {"typed, then Enter", [](Box& box) { box.type("Bob Smith"); box.key(Key::Enter); }},
-        {"typed, then Cancel", [](Box& box) { box.type("Carl"); box.press("Cancel"); }},
+        {"typed, then Enter",
+         [](Box& box) {
+             box.type("Bob Smith");
+             box.key(Key::Enter);
+         }},
+        {"typed, then Cancel",
+         [](Box& box) {
+             box.type("Carl");
+             box.press("Cancel");
+         }},
         {"Escape", [](Box& box) { box.key(Key::Escape); }},
         {"the close box", [](Box& box) { box.closeBox(); }},
     };
@@ -234,18 +266,29 @@ TEST_F(LifecycleTest, UntrappedErrorIsReportedAndEndsTheProgramWithFailure) {
 // Two forms: the front one opens the other modally and goes on only once it is unloaded.
 class frmSecond : public forms::Form {
 public:
-    frmSecond() : Form({.Name = "frmSecond", .Caption = "Second", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
+    frmSecond()
+        : Form({.Name = "frmSecond", .Caption = "Second", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
         cmdClose.Click = [this] { forms::unloadForm(*this); };
         cmdEnd.Click = [] { forms::endProgram(); };
         Unload = [](std::int16_t&) { note("second Unload"); };
     }
-    forms::CommandButton cmdClose{*this, {.Name = "cmdClose", .Caption = "&Close", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdClose{*this,
+                                  {.Name = "cmdClose",
+                                   .Caption = "&Close",
+                                   .Left = 120,
+                                   .Top = 120,
+                                   .Width = 1215,
+                                   .Height = 495,
+                                   .TabIndex = 0}};
+    forms::CommandButton cmdEnd{
+        *this,
+        {.Name = "cmdEnd", .Caption = "&End", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
 };
 
 class frmFirst : public forms::Form {
 public:
-    frmFirst() : Form({.Name = "frmFirst", .Caption = "First", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+    frmFirst()
+        : Form({.Name = "frmFirst", .Caption = "First", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
         cmdOpen.Click = [] {
             note("opening");
             forms::form<frmSecond>().Show(forms::Modal);
@@ -253,8 +296,17 @@ public:
         };
         cmdOther.Click = [] { note("other"); };
     }
-    forms::CommandButton cmdOpen{*this, {.Name = "cmdOpen", .Caption = "&Open", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdOther{*this, {.Name = "cmdOther", .Caption = "O&ther", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdOpen{
+        *this,
+        {.Name = "cmdOpen", .Caption = "&Open", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdOther{*this,
+                                  {.Name = "cmdOther",
+                                   .Caption = "O&ther",
+                                   .Left = 1440,
+                                   .Top = 120,
+                                   .Width = 1215,
+                                   .Height = 495,
+                                   .TabIndex = 1}};
 };
 
 const forms::Program twoForms{.Title = "Two", .StartUpForm = forms::startUpForm<frmFirst>};
@@ -312,13 +364,23 @@ class frmDepth;
 class frmInner : public forms::Form {
 public:
     frmInner();
-    forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdNested{*this, {.Name = "cmdNested", .Caption = "&Nested", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdEnd{
+        *this,
+        {.Name = "cmdEnd", .Caption = "&End", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdNested{*this,
+                                   {.Name = "cmdNested",
+                                    .Caption = "&Nested",
+                                    .Left = 1440,
+                                    .Top = 120,
+                                    .Width = 1215,
+                                    .Height = 495,
+                                    .TabIndex = 1}};
 };
 
 class frmDepth : public forms::Form {
 public:
-    frmDepth() : Form({.Name = "frmDepth", .Caption = "Depth", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
+    frmDepth()
+        : Form({.Name = "frmDepth", .Caption = "Depth", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
         Unload = [](std::int16_t&) { note("Unload"); };
         chkEnd.Click = [] {
             note("chkEnd Click");
@@ -343,13 +405,32 @@ public:
             }
         };
     }
-    forms::CheckBox chkEnd{*this, {.Name = "chkEnd", .Caption = "&Check", .Left = 120, .Top = 120, .Width = 1215, .Height = 375, .TabIndex = 0}};
-    forms::CommandButton cmdNested{*this, {.Name = "cmdNested", .Caption = "&Nested", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
-    forms::CommandButton cmdModal{*this, {.Name = "cmdModal", .Caption = "&Modal", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
-    forms::CommandButton cmdPump{*this, {.Name = "cmdPump", .Caption = "&Pump", .Left = 4080, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 3}};
+    forms::CheckBox chkEnd{
+        *this,
+        {.Name = "chkEnd", .Caption = "&Check", .Left = 120, .Top = 120, .Width = 1215, .Height = 375, .TabIndex = 0}};
+    forms::CommandButton cmdNested{*this,
+                                   {.Name = "cmdNested",
+                                    .Caption = "&Nested",
+                                    .Left = 1440,
+                                    .Top = 120,
+                                    .Width = 1215,
+                                    .Height = 495,
+                                    .TabIndex = 1}};
+    forms::CommandButton cmdModal{*this,
+                                  {.Name = "cmdModal",
+                                   .Caption = "&Modal",
+                                   .Left = 2760,
+                                   .Top = 120,
+                                   .Width = 1215,
+                                   .Height = 495,
+                                   .TabIndex = 2}};
+    forms::CommandButton cmdPump{
+        *this,
+        {.Name = "cmdPump", .Caption = "&Pump", .Left = 4080, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 3}};
 };
 
-frmInner::frmInner() : Form({.Name = "frmInner", .Caption = "Inner", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
+frmInner::frmInner()
+    : Form({.Name = "frmInner", .Caption = "Inner", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
     Unload = [](std::int16_t&) { note("inner Unload"); };
     cmdEnd.Click = [] {
         note("inner End");
@@ -392,47 +473,47 @@ void openInner(Driver& d) {
 
 void startPump(Driver& d) { d.click(d.form<frmDepth>().cmdPump); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lifecycle, LifecycleNestedEnd,
-    ::testing::Values(
-        NestedEnd{"HandlerCalledFromAHandler", [](Driver& d) { d.click(d.form<frmDepth>().cmdNested); },
-                  {"nested", "chkEnd Click"}},
-        NestedEnd{"ModalFormsHandler",
-                  [](Driver& d) {
-                      openInner(d);
-                      d.click(d.form<frmInner>().cmdEnd);
-                  },
-                  {"modal", "inner End"}},
-        NestedEnd{"HandlerCalledFromAModalFormsHandler",
-                  [](Driver& d) {
-                      openInner(d);
-                      d.click(d.form<frmInner>().cmdNested);
-                  },
-                  {"modal", "inner nested", "chkEnd Click"}},
-        NestedEnd{"HandlerInsideThePump",
-                  [](Driver& d) {
-                      startPump(d);
-                      d.click(d.form<frmDepth>().chkEnd);
-                  },
-                  {"pumping", "chkEnd Click"}},
-        NestedEnd{"HandlerCalledFromAHandlerInsideThePump",
-                  [](Driver& d) {
-                      startPump(d);
-                      d.click(d.form<frmDepth>().cmdNested);
-                  },
-                  {"pumping", "nested", "chkEnd Click"}},
-        NestedEnd{"ModalFormOpenedInsideThePump",
-                  [](Driver& d) {
-                      startPump(d);
-                      openInner(d);
-                      d.click(d.form<frmInner>().cmdNested);
-                  },
-                  {"pumping", "modal", "inner nested", "chkEnd Click"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleNestedEnd,
+                         ::testing::Values(NestedEnd{"HandlerCalledFromAHandler",
+                                                     [](Driver& d) { d.click(d.form<frmDepth>().cmdNested); },
+                                                     {"nested", "chkEnd Click"}},
+                                           NestedEnd{"ModalFormsHandler",
+                                                     [](Driver& d) {
+                                                         openInner(d);
+                                                         d.click(d.form<frmInner>().cmdEnd);
+                                                     },
+                                                     {"modal", "inner End"}},
+                                           NestedEnd{"HandlerCalledFromAModalFormsHandler",
+                                                     [](Driver& d) {
+                                                         openInner(d);
+                                                         d.click(d.form<frmInner>().cmdNested);
+                                                     },
+                                                     {"modal", "inner nested", "chkEnd Click"}},
+                                           NestedEnd{"HandlerInsideThePump",
+                                                     [](Driver& d) {
+                                                         startPump(d);
+                                                         d.click(d.form<frmDepth>().chkEnd);
+                                                     },
+                                                     {"pumping", "chkEnd Click"}},
+                                           NestedEnd{"HandlerCalledFromAHandlerInsideThePump",
+                                                     [](Driver& d) {
+                                                         startPump(d);
+                                                         d.click(d.form<frmDepth>().cmdNested);
+                                                     },
+                                                     {"pumping", "nested", "chkEnd Click"}},
+                                           NestedEnd{"ModalFormOpenedInsideThePump",
+                                                     [](Driver& d) {
+                                                         startPump(d);
+                                                         openInner(d);
+                                                         d.click(d.form<frmInner>().cmdNested);
+                                                     },
+                                                     {"pumping", "modal", "inner nested", "chkEnd Click"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class frmBroken : public forms::Form {
 public:
-    frmBroken() : Form({.Name = "frmBroken", .Caption = "Broken", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+    frmBroken()
+        : Form({.Name = "frmBroken", .Caption = "Broken", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
         Load = [] {
             note("Load");
             forms::roundToInteger(40000);
@@ -457,7 +538,8 @@ TEST_F(LifecycleTest, AnErrorInLoadIsReportedBeforeAnyWindowShows) {
 // A program that starts from Main and runs its own loop until no form is left.
 class frmMainly : public forms::Form {
 public:
-    frmMainly() : Form({.Name = "frmMainly", .Caption = "Main", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {}
+    frmMainly()
+        : Form({.Name = "frmMainly", .Caption = "Main", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {}
 };
 
 const forms::Program mainProgram{.Title = "Main", .Main = [] {
@@ -480,7 +562,8 @@ TEST_F(LifecycleTest, MainRunsUntilTheEventPumpFindsNoForm) {
 // Values from the layout raise no events; the same values assigned by code do.
 class frmValues : public forms::Form {
 public:
-    frmValues() : Form({.Name = "frmValues", .Caption = "Values", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+    frmValues()
+        : Form({.Name = "frmValues", .Caption = "Values", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
         chkOne.Click = [this] { note("chkOne " + std::to_string(chkOne.Value)); };
         optA.Click = [] { note("optA"); };
         optB.Click = [] { note("optB"); };
@@ -492,10 +575,37 @@ public:
             hsbLevel.Value = 7;
         };
     }
-    forms::CheckBox chkOne{*this, {.Name = "chkOne", .Caption = "&One", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .Value = 0, .TabIndex = 0}};
-    forms::OptionButton optA{*this, {.Name = "optA", .Caption = "&A", .Left = 120, .Top = 720, .Width = 1215, .Height = 495, .Value = true, .TabIndex = 1}};
-    forms::OptionButton optB{*this, {.Name = "optB", .Caption = "&B", .Left = 120, .Top = 1320, .Width = 1215, .Height = 495, .TabIndex = 2}};
-    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 1440, .Top = 120, .Width = 2400, .Height = 255, .Min = 0, .Max = 10, .Value = 3, .TabIndex = 3}};
+    forms::CheckBox chkOne{*this,
+                           {.Name = "chkOne",
+                            .Caption = "&One",
+                            .Left = 120,
+                            .Top = 120,
+                            .Width = 1215,
+                            .Height = 495,
+                            .Value = 0,
+                            .TabIndex = 0}};
+    forms::OptionButton optA{*this,
+                             {.Name = "optA",
+                              .Caption = "&A",
+                              .Left = 120,
+                              .Top = 720,
+                              .Width = 1215,
+                              .Height = 495,
+                              .Value = true,
+                              .TabIndex = 1}};
+    forms::OptionButton optB{
+        *this,
+        {.Name = "optB", .Caption = "&B", .Left = 120, .Top = 1320, .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::HScrollBar hsbLevel{*this,
+                               {.Name = "hsbLevel",
+                                .Left = 1440,
+                                .Top = 120,
+                                .Width = 2400,
+                                .Height = 255,
+                                .Min = 0,
+                                .Max = 10,
+                                .Value = 3,
+                                .TabIndex = 3}};
 };
 
 const forms::Program valuesProgram{.Title = "Values", .StartUpForm = forms::startUpForm<frmValues>};

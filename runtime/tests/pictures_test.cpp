@@ -3,8 +3,8 @@
 // Picture files within bounds: an icon keeps each size once, and a file that claims more than it
 // holds is no picture; the hostile files are made here, a few bytes each.
 
-#include <forms/picture_files.h>
 #include <forms/forms.h>
+#include <forms/picture_files.h>
 #include <forms/testing.h>
 
 #include <forms/seam.h>
@@ -33,13 +33,26 @@ using forms::testing::runProgram;
 // Picture boxes and images whose layout sizes have nothing to do with the pictures they get.
 class frmPictures : public forms::Form {
 public:
-    frmPictures() : Form({.Name = "frmPictures", .Caption = "Pictures", .Left = 1140, .Top = 1665, .Width = 9000, .Height = 6000,
-                          .BackColor = 0x00FFFFFF}) {}
+    frmPictures()
+        : Form({.Name = "frmPictures",
+                .Caption = "Pictures",
+                .Left = 1140,
+                .Top = 1665,
+                .Width = 9000,
+                .Height = 6000,
+                .BackColor = 0x00FFFFFF}) {}
 
     forms::Image imgPlain{*this, {.Name = "imgPlain", .Left = 0, .Top = 0, .Width = 300, .Height = 300}};
-    forms::PictureBox picFitted{*this, {.Name = "picFitted", .Left = 4500, .Top = 0, .Width = 4000, .Height = 150,
-                                        .AutoSize = true, .BorderStyle = 1}};
-    forms::Image imgStretched{*this, {.Name = "imgStretched", .Left = 0, .Top = 3000, .Width = 1500, .Height = 900, .Stretch = true}};
+    forms::PictureBox picFitted{*this,
+                                {.Name = "picFitted",
+                                 .Left = 4500,
+                                 .Top = 0,
+                                 .Width = 4000,
+                                 .Height = 150,
+                                 .AutoSize = true,
+                                 .BorderStyle = 1}};
+    forms::Image imgStretched{
+        *this, {.Name = "imgStretched", .Left = 0, .Top = 3000, .Width = 1500, .Height = 900, .Stretch = true}};
 };
 
 const forms::Program picturesProgram{.Title = "Pictures", .StartUpForm = forms::startUpForm<frmPictures>};
@@ -78,7 +91,8 @@ TEST_P(SoundBitmaps, ShowEveryPixelAndSizeWhatFitsThem) {
             for (int x = 0; x < kind.width; ++x) {
                 const forms::Color want = forms::testing::bitmapColor(kind, x, y);
                 if (shot.pixel(x, y) != want && ++wrong <= 3)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.pixel(x, y) << ", not " << want;
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.pixel(x, y) << ", not "
+                                  << want;
                 // Inside the box's two-pixel border.
                 if (shot.pixel(300 + 2 + x, 2 + y) != want) ++wrong;
             }
@@ -93,7 +107,6 @@ TEST_P(SoundBitmaps, ShowEveryPixelAndSizeWhatFitsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, SoundBitmaps, ::testing::ValuesIn(forms::testing::soundBitmapKinds()),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 QByteArray le16(int v) {
     QByteArray bytes(2, 0);
@@ -158,7 +171,7 @@ QByteArray handMadePng(int width, int height, int rowsWritten) {
 
 struct IconEntry {
     QByteArray image;
-    int directorySize; // what the directory says, which may differ from the image's own
+    int directorySize;  // what the directory says, which may differ from the image's own
     qint64 offset = -1; // where the directory says the image lies: after the one before unless given
     qint64 length = -1; // the image's own length unless given
 };
@@ -172,7 +185,8 @@ QByteArray icon(const std::vector<IconEntry>& entries, int claimed = -1) {
     for (const IconEntry& entry : entries) {
         const char side = static_cast<char>(entry.directorySize & 0xFF);
         directory += QByteArray(2, side) + QByteArray(2, 0) + le16(1) + le16(32) +
-                     le32(entry.length < 0 ? entry.image.size() : entry.length) + le32(entry.offset < 0 ? next : entry.offset);
+                     le32(entry.length < 0 ? entry.image.size() : entry.length) +
+                     le32(entry.offset < 0 ? next : entry.offset);
         if (entry.offset < 0) {
             images += entry.image;
             next += entry.image.size();
@@ -295,7 +309,8 @@ TEST_F(PictureFiles, AFileThatClaimsMoreThanItHoldsIsNoPicture) {
             ADD_FAILURE() << c.name << " loaded";
         } catch (const forms::Error& error) {
             EXPECT_EQ(error.number(), 481) << c.name;
-            EXPECT_EQ(std::string(error.what()), "The picture \"" + path + "\" cannot be loaded: not a picture") << c.name;
+            EXPECT_EQ(std::string(error.what()), "The picture \"" + path + "\" cannot be loaded: not a picture")
+                << c.name;
         }
     }
 }

@@ -27,7 +27,12 @@ constexpr forms::Color Red = 0x000000FF;
 class frmPump : public forms::Form {
 public:
     frmPump()
-        : Form({.Name = "frmPump", .Caption = "Pump", .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000,
+        : Form({.Name = "frmPump",
+                .Caption = "Pump",
+                .Left = 1140,
+                .Top = 1665,
+                .Width = 4500,
+                .Height = 3000,
                 .BackColor = 0x00FFFFFF}) {
         MouseDown = [this](std::int16_t, std::int16_t, float, float) { Woken = true; };
         // Ticks that change nothing a user sees, so that a resting loop still goes round.
@@ -60,15 +65,15 @@ private:
 // that is never made to wait: nothing else would wake it here).
 void runMain(const std::function<void(frmPump&)>& body) {
     const forms::Program program{.Title = "Pump", .Main = [&body] {
-        auto& form = forms::form<frmPump>();
-        form.Show();
-        for (int pass = 0; pass < 20; ++pass) {
-            form.CurrentX = 0;
-            forms::pumpEvents();
-        }
-        body(form);
-        forms::unloadForm(form);
-    }};
+                                     auto& form = forms::form<frmPump>();
+                                     form.Show();
+                                     for (int pass = 0; pass < 20; ++pass) {
+                                         form.CurrentX = 0;
+                                         forms::pumpEvents();
+                                     }
+                                     body(form);
+                                     forms::unloadForm(form);
+                                 }};
     EXPECT_EQ(forms::run(program, 0, nullptr), 0);
 }
 
@@ -99,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Act{"Dot", [](frmPump& f, int pass) { f.PSet(15 * pass, 150, Red); }},
                       Act{"Line", [](frmPump& f, int pass) { f.Line(0, 15 * pass, 1500, 15 * pass, Red); }},
                       Act{"Circle", [](frmPump& f, int pass) { f.Circle(1500, 1500, 15 * pass, Red); }},
-                      Act{"Print", [](frmPump& f, int) { f.Print("x"); }},
-                      Act{"Cls", [](frmPump& f, int) { f.Cls(); }},
+                      Act{"Print", [](frmPump& f, int) { f.Print("x"); }}, Act{"Cls", [](frmPump& f, int) { f.Cls(); }},
                       Act{"Refresh", [](frmPump& f, int) { f.Refresh(); }},
                       Act{"Caption", [](frmPump& f, int pass) { f.lblNote.Caption = std::to_string(pass); }},
                       Act{"CurrentX", [](frmPump& f, int pass) { f.CurrentX = static_cast<float>(pass); }},

@@ -180,9 +180,12 @@ TEST(Scale, TheDrawingIsKeptOnAScreenOfAnotherRatio) {
             form.PSet(3751, 3014, 0x00FF0000);
         });
         const auto moveTo = [&](int screen) {
-            d.call([&form, screen] { forms::seam::windowOf(form).windowHandle()->setScreen(QGuiApplication::screens().at(screen)); });
+            d.call([&form, screen] {
+                forms::seam::windowOf(form).windowHandle()->setScreen(QGuiApplication::screens().at(screen));
+            });
             const double ratio = screen == 0 ? 2.0 : 1.0;
-            EXPECT_TRUE(d.waitUntil([&form, ratio] { return forms::seam::clientOf(form).devicePixelRatioF() == ratio; }));
+            EXPECT_TRUE(
+                d.waitUntil([&form, ratio] { return forms::seam::clientOf(form).devicePixelRatioF() == ratio; }));
         };
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
         moveTo(1);

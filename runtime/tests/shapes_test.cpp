@@ -29,12 +29,17 @@ constexpr forms::Color Blue = 0x00FF0000;
 class frmFigures : public forms::Form {
 public:
     frmFigures()
-        : Form({.Name = "frmFigures", .Caption = "Figures", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3300,
+        : Form({.Name = "frmFigures",
+                .Caption = "Figures",
+                .Left = 1140,
+                .Top = 1665,
+                .Width = 6000,
+                .Height = 3300,
                 .BackColor = White}) {}
-    forms::ShapeControl shpWide{*this, {.Name = "shpWide", .Left = 300, .Top = 300, .Width = 2400, .Height = 1200,
-                                        .FillColor = Red}};
-    forms::ShapeControl shpTall{*this, {.Name = "shpTall", .Left = 3300, .Top = 300, .Width = 1200, .Height = 2400,
-                                        .FillColor = Red}};
+    forms::ShapeControl shpWide{
+        *this, {.Name = "shpWide", .Left = 300, .Top = 300, .Width = 2400, .Height = 1200, .FillColor = Red}};
+    forms::ShapeControl shpTall{
+        *this, {.Name = "shpTall", .Left = 3300, .Top = 300, .Width = 1200, .Height = 2400, .FillColor = Red}};
     // Default width and colour, from (20, 190) to (120, 200) pixels.
     forms::Line Line1{*this, {.Name = "Line1", .X1 = 300, .Y1 = 2850, .X2 = 1800, .Y2 = 3000}};
 };
@@ -92,9 +97,12 @@ struct Hatching {
 };
 
 const std::map<std::int16_t, Hatching> hatchings{
-    {forms::HorizontalLines, {true, false, false, false}}, {forms::VerticalLines, {false, true, false, false}},
-    {forms::UpwardDiagonal, {false, false, true, false}},  {forms::DownwardDiagonal, {false, false, false, true}},
-    {forms::Cross, {true, true, false, false}},            {forms::DiagonalCross, {false, false, true, true}},
+    {forms::HorizontalLines, {true, false, false, false}},
+    {forms::VerticalLines, {false, true, false, false}},
+    {forms::UpwardDiagonal, {false, false, true, false}},
+    {forms::DownwardDiagonal, {false, false, false, true}},
+    {forms::Cross, {true, true, false, false}},
+    {forms::DiagonalCross, {false, false, true, true}},
 };
 
 // The inside of a figure in a fill style: red all over, white all over (the form shows through), or
@@ -138,7 +146,8 @@ void expectFill(const std::vector<std::pair<int, int>>& inside, const Snapshot& 
         mark(falling[x - y], isRed);
     }
     auto anyFull = [](const std::map<int, Line>& lines) {
-        return std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line.second.full && line.second.pixels >= 12; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const auto& line) { return line.second.full && line.second.pixels >= 12; });
     };
     EXPECT_EQ(anyFull(rows), hatching.rows) << "full rows";
     EXPECT_EQ(anyFull(columns), hatching.columns) << "full columns";
@@ -235,7 +244,8 @@ int differing(const Snapshot& a, const Snapshot& b, const forms::testing::PixelA
 // How many pixels of the colour each column of the line's run holds.
 std::vector<int> thickness(const Snapshot& shot, forms::Color color, int from, int to) {
     std::vector<int> columns;
-    for (int x = from; x <= to; ++x) columns.push_back(shot.count(color, x, AroundTheLine.top, 1, AroundTheLine.height));
+    for (int x = from; x <= to; ++x)
+        columns.push_back(shot.count(color, x, AroundTheLine.top, 1, AroundTheLine.height));
     return columns;
 }
 
@@ -270,50 +280,53 @@ TEST_P(LinesChange, ShowsOnTheScreenAtOnce) {
         d.act([&form] { GetParam().change(form.Line1); });
         const Snapshot shown = d.onScreen(form);
         EXPECT_GT(differing(shown, before, AroundTheLine), 0) << "the screen still shows the line as it was";
-        EXPECT_EQ(differing(shown, d.render(form), AroundTheLine), 0) << "the screen differs from the line as it now is";
+        EXPECT_EQ(differing(shown, d.render(form), AroundTheLine), 0)
+            << "the screen differs from the line as it now is";
         GetParam().expect(shown);
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LinesChange,
-    ::testing::Values(
-        LineChange{"X1", [](forms::Line& line) { line.X1 = 1200; },
-                   [](const Snapshot& s) {
-                       EXPECT_EQ(s.count(Black, 0, 120, 79, 100), 0);
-                       EXPECT_EQ(s.pixel(80, 190), Black);
-                   }},
-        LineChange{"Y1", [](forms::Line& line) { line.Y1 = 2400; },
-                   [](const Snapshot& s) {
-                       EXPECT_EQ(s.pixel(20, 160), Black);
-                       EXPECT_EQ(s.pixel(20, 190), White);
-                   }},
-        LineChange{"X2", [](forms::Line& line) { line.X2 = 900; },
-                   [](const Snapshot& s) {
-                       EXPECT_EQ(s.count(Black, 62, 120, 158, 100), 0);
-                       EXPECT_EQ(s.pixel(60, 200), Black);
-                   }},
-        LineChange{"Y2", [](forms::Line& line) { line.Y2 = 2100; },
-                   [](const Snapshot& s) {
-                       EXPECT_EQ(s.pixel(120, 140), Black);
-                       EXPECT_EQ(s.pixel(120, 200), White);
-                   }},
-        LineChange{"BothEndsSwapped",
-                   [](forms::Line& line) {
-                       line.X1 = 1800;
-                       line.X2 = 300;
-                   },
-                   [](const Snapshot& s) {
-                       EXPECT_EQ(s.pixel(20, 200), Black);
-                       EXPECT_EQ(s.pixel(120, 190), Black);
-                   }},
-        LineChange{"BorderWidth", [](forms::Line& line) { line.BorderWidth = 5; },
-                   [](const Snapshot& s) { EXPECT_EQ(thickness(s, Black, 30, 110), std::vector<int>(81, 5)); }},
-        LineChange{"BorderColor", [](forms::Line& line) { line.BorderColor = Blue; },
-                   [](const Snapshot& s) {
-                       EXPECT_EQ(s.count(Black, AroundTheLine), 0);
-                       EXPECT_EQ(thickness(s, Blue, 25, 115), std::vector<int>(91, 1));
-                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, LinesChange,
+                         ::testing::Values(LineChange{"X1", [](forms::Line& line) { line.X1 = 1200; },
+                                                      [](const Snapshot& s) {
+                                                          EXPECT_EQ(s.count(Black, 0, 120, 79, 100), 0);
+                                                          EXPECT_EQ(s.pixel(80, 190), Black);
+                                                      }},
+                                           LineChange{"Y1", [](forms::Line& line) { line.Y1 = 2400; },
+                                                      [](const Snapshot& s) {
+                                                          EXPECT_EQ(s.pixel(20, 160), Black);
+                                                          EXPECT_EQ(s.pixel(20, 190), White);
+                                                      }},
+                                           LineChange{"X2", [](forms::Line& line) { line.X2 = 900; },
+                                                      [](const Snapshot& s) {
+                                                          EXPECT_EQ(s.count(Black, 62, 120, 158, 100), 0);
+                                                          EXPECT_EQ(s.pixel(60, 200), Black);
+                                                      }},
+                                           LineChange{"Y2", [](forms::Line& line) { line.Y2 = 2100; },
+                                                      [](const Snapshot& s) {
+                                                          EXPECT_EQ(s.pixel(120, 140), Black);
+                                                          EXPECT_EQ(s.pixel(120, 200), White);
+                                                      }},
+                                           LineChange{"BothEndsSwapped",
+                                                      [](forms::Line& line) {
+                                                          line.X1 = 1800;
+                                                          line.X2 = 300;
+                                                      },
+                                                      [](const Snapshot& s) {
+                                                          EXPECT_EQ(s.pixel(20, 200), Black);
+                                                          EXPECT_EQ(s.pixel(120, 190), Black);
+                                                      }},
+                                           LineChange{"BorderWidth", [](forms::Line& line) { line.BorderWidth = 5; },
+                                                      [](const Snapshot& s) {
+                                                          EXPECT_EQ(thickness(s, Black, 30, 110),
+                                                                    std::vector<int>(81, 5));
+                                                      }},
+                                           LineChange{"BorderColor", [](forms::Line& line) { line.BorderColor = Blue; },
+                                                      [](const Snapshot& s) {
+                                                          EXPECT_EQ(s.count(Black, AroundTheLine), 0);
+                                                          EXPECT_EQ(thickness(s, Blue, 25, 115),
+                                                                    std::vector<int>(91, 1));
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

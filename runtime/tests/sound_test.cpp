@@ -37,8 +37,12 @@ public:
     }
     int Beeps = 0;
     int Clicks = 0;
-    forms::CommandButton cmdOnce{*this, {.Name = "cmdOnce", .Caption = "&Once", .Left = 240, .Top = 240, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdMany{*this, {.Name = "cmdMany", .Caption = "&Many", .Left = 240, .Top = 960, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdOnce{
+        *this,
+        {.Name = "cmdOnce", .Caption = "&Once", .Left = 240, .Top = 240, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdMany{
+        *this,
+        {.Name = "cmdMany", .Caption = "&Many", .Left = 240, .Top = 960, .Width = 1215, .Height = 495, .TabIndex = 1}};
     // Fifteen beeps 20 ms apart: all of them within the bell's own length.
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 20, .Enabled = false}};
 };
@@ -49,7 +53,8 @@ const forms::Program bellProgram{.Title = "Bell", .StartUpForm = forms::startUpF
 // each starting a bell of its own. Each of them counts.
 TEST(Sound, BeepsFasterThanTheBellJoinItInsteadOfQueueing) {
     SoundServer server;
-    if (!server.failure().empty()) GTEST_SKIP() << "No sound server of the test's own could start: " << server.failure();
+    if (!server.failure().empty())
+        GTEST_SKIP() << "No sound server of the test's own could start: " << server.failure();
     runProgram(bellProgram, [&](Driver& d) {
         auto& form = d.form<frmBell>();
         server.waitForQuiet();
@@ -80,7 +85,8 @@ public:
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path_.c_str(), sizeof(address.sun_path) - 1);
         socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        listening_ = bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(socket_, 8) == 0;
+        listening_ =
+            bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(socket_, 8) == 0;
         setenv("PULSE_SERVER", ("unix:" + path_.string()).c_str(), 1);
     }
     ~SilentServer() {
@@ -110,7 +116,8 @@ TEST(Sound, ASoundServerThatNeverAnswersHoldsUpNeitherTheHandlersNorTheEnd) {
     });
     EXPECT_EQ(status, 0);
     // The sound library gives up on such a server after half a minute.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15)) << "the program waited for the server";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15))
+        << "the program waited for the server";
 }
 
 } // namespace

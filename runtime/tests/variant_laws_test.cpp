@@ -77,7 +77,7 @@ Outcome error(int number) { return {std::nullopt, number}; }
 // locale the process runs in. length 0: there is none.
 struct Reading {
     std::size_t length = 0;
-    double number = 0;  // infinite beyond the range of the number text of the largest double
+    double number = 0; // infinite beyond the range of the number text of the largest double
 };
 
 Reading readByTheCLibrary(const std::string& text) {
@@ -106,7 +106,8 @@ Reading readByTheCLibrary(const std::string& text) {
         // Up to the number text of the largest double, 1.79769313486232E+308, a text still reads
         // as the largest double.
         const long double extended = strtold_l(number.c_str(), nullptr, c);
-        if (std::abs(extended) <= strtold_l("1.79769313486232e308", nullptr, c)) read = std::copysign(largestDouble, read);
+        if (std::abs(extended) <= strtold_l("1.79769313486232e308", nullptr, c))
+            read = std::copysign(largestDouble, read);
     }
     return {at, read};
 }
@@ -123,7 +124,8 @@ Operand operand(const Variant& v) {
     if (v.type() != Type::Text) return {v.toNumber(), v.type(), 0};
     const std::string text = v.toText();
     const Reading reading = readByTheCLibrary(text);
-    if (reading.length == 0 || text.find_first_not_of(" \t", reading.length) != std::string::npos) return {0, Type::Text, 13};
+    if (reading.length == 0 || text.find_first_not_of(" \t", reading.length) != std::string::npos)
+        return {0, Type::Text, 13};
     if (std::isinf(reading.number)) return {0, Type::Text, 6};
     return {reading.number, Type::Double, 0};
 }
@@ -133,7 +135,8 @@ bool whole(Type t) { return t == Type::Integer || t == Type::Long; }
 // Whole numbers widen instead of overflowing: Integer to Long to Double, never narrower than the
 // wider operand.
 Outcome wholeOutcome(std::int64_t exact, bool startsAsLong) {
-    if (!startsAsLong && std::in_range<std::int16_t>(exact)) return value(Variant::integer(static_cast<std::int16_t>(exact)));
+    if (!startsAsLong && std::in_range<std::int16_t>(exact))
+        return value(Variant::integer(static_cast<std::int16_t>(exact)));
     if (std::in_range<std::int32_t>(exact)) return value(Variant::longValue(static_cast<std::int32_t>(exact)));
     return value(Variant::doubleValue(static_cast<double>(exact)));
 }
@@ -169,8 +172,11 @@ Outcome expectedArithmetic(const Variant& a, char operation, const Variant& b) {
         const std::int64_t exact = operation == '+' ? i + j : operation == '-' ? i - j : i * j;
         return wholeOutcome(exact, x.type == Type::Long || y.type == Type::Long);
     }
-    const double result = operation == '+' ? x.number + y.number : operation == '-' ? x.number - y.number : x.number * y.number;
-    const bool single = (x.type == Type::Single || x.type == Type::Integer) && (y.type == Type::Single || y.type == Type::Integer);
+    const double result = operation == '+'   ? x.number + y.number
+                          : operation == '-' ? x.number - y.number
+                                             : x.number * y.number;
+    const bool single =
+        (x.type == Type::Single || x.type == Type::Integer) && (y.type == Type::Single || y.type == Type::Integer);
     return floatingOutcome(result, single);
 }
 
@@ -196,8 +202,10 @@ Outcome expectedConversion(const Variant& v, Type to) {
     const Operand x = operand(v);
     if (x.error != 0) return error(x.error);
     switch (to) {
-    case Type::Integer: return nearestWhole<std::int16_t>(x.number, Variant::integer);
-    case Type::Long: return nearestWhole<std::int32_t>(x.number, Variant::longValue);
+    case Type::Integer:
+        return nearestWhole<std::int16_t>(x.number, Variant::integer);
+    case Type::Long:
+        return nearestWhole<std::int32_t>(x.number, Variant::longValue);
     case Type::Single:
         if (std::abs(x.number) > largestSingle) return error(6);
         return value(Variant::single(static_cast<float>(x.number)));
@@ -226,11 +234,32 @@ public:
 
     double anyDouble() {
         if (chance(25)) {
-            return pick<double>({0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 32767.4, 32767.5, -32768.5, -32768.6, 32768,
-                                 2147483647.5, -2147483648.5, -2147483649.0, 9007199254740993.0, largestDouble,
-                                 -largestDouble, std::nextafter(largestDouble, 0.0), 1e308, 1.7976931348623e308,
-                                 std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                                 largestSingle, std::nextafter(largestSingle, 1e300), 3.4028235677973366e38,
+            return pick<double>({0.0,
+                                 -0.0,
+                                 0.5,
+                                 -0.5,
+                                 1.5,
+                                 2.5,
+                                 -2.5,
+                                 32767.4,
+                                 32767.5,
+                                 -32768.5,
+                                 -32768.6,
+                                 32768,
+                                 2147483647.5,
+                                 -2147483648.5,
+                                 -2147483649.0,
+                                 9007199254740993.0,
+                                 largestDouble,
+                                 -largestDouble,
+                                 std::nextafter(largestDouble, 0.0),
+                                 1e308,
+                                 1.7976931348623e308,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 std::numeric_limits<double>::min(),
+                                 largestSingle,
+                                 std::nextafter(largestSingle, 1e300),
+                                 3.4028235677973366e38,
                                  std::numeric_limits<float>::denorm_min()});
         }
         if (chance(35)) return static_cast<double>(static_cast<std::int64_t>(below(1ULL << 34)) - (1LL << 33)) / 2;
@@ -255,11 +284,12 @@ public:
     Variant anyNumber() {
         switch (below(5)) {
         case 0:
-            return Variant::integer(chance(40) ? pick<std::int16_t>({-32768, -32767, -1, 0, 1, 2, 181, 182, 32766, 32767})
-                                               : static_cast<std::int16_t>(below(65536) - 32768));
+            return Variant::integer(chance(40)
+                                        ? pick<std::int16_t>({-32768, -32767, -1, 0, 1, 2, 181, 182, 32766, 32767})
+                                        : static_cast<std::int16_t>(below(65536) - 32768));
         case 1:
-            return Variant::longValue(chance(40) ? pick<std::int32_t>({-2147483647 - 1, -2147483647, -32769, -32768, 32767,
-                                                                       32768, 46340, 46341, 65536, 2147483647})
+            return Variant::longValue(chance(40) ? pick<std::int32_t>({-2147483647 - 1, -2147483647, -32769, -32768,
+                                                                       32767, 32768, 46340, 46341, 65536, 2147483647})
                                                  : static_cast<std::int32_t>(below(1ULL << 32) - (1ULL << 31)));
         case 2:
             return Variant::single(anySingle());
@@ -284,23 +314,25 @@ public:
         case 1:
             return forms::numberText(anyNumber()).toText();
         case 2:
-            return pick<std::string>({"", " ", "\t", " ", "  "}) + anyNumber().toText() + pick<std::string>({"", " ", "\t"});
+            return pick<std::string>({"", " ", "\t", " ", "  "}) + anyNumber().toText() +
+                   pick<std::string>({"", " ", "\t"});
         case 3:
-            return pick<std::string>({"", " ", "abc", "1 2", "1e", "2e+", "-", ".", "+.", "0x10", "inf", "nan", "12abc",
-                                      "\xC3\xA9", "--1", "1.5.5", "E5", "\t7x", "-0", "+0.0e-0"});
-        case 4: {  // an exponent of any length
+            return pick<std::string>({"",    " ",     "abc",  "1 2",  "1e",  "2e+",    "-",
+                                      ".",   "+.",    "0x10", "inf",  "nan", "12abc",  "\xC3\xA9",
+                                      "--1", "1.5.5", "E5",   "\t7x", "-0",  "+0.0e-0"});
+        case 4: { // an exponent of any length
             std::string text = pick<std::string>({"", "-", "+", " "}) + digits(1 + below(3));
             if (chance(50)) text += "." + digits(below(4));
             return text + pick<std::string>({"e", "E", "e+", "e-", "E-"}) + digits(1 + below(30));
         }
-        case 5: {  // digits that make up for the exponent
+        case 5: { // digits that make up for the exponent
             const std::size_t zeros = 300 + below(200);
             if (chance(50)) {
                 return "0." + std::string(zeros, '0') + digits(1 + below(20)) + "e" + std::to_string(zeros + below(20));
             }
             return digits(1) + std::string(zeros, '0') + "e-" + std::to_string(zeros + below(20));
         }
-        default: {  // about the largest double
+        default: { // about the largest double
             return pick<std::string>({"", "-", " "}) + "1.79769313486" + digits(below(5)) + "E+308";
         }
         }
@@ -337,10 +369,14 @@ void arithmeticLaws(RandomValues& random) {
     const char operation = random.pick<char>({'+', '-', '*', '/'});
     const Outcome got = outcomeOf([&]() -> Variant {
         switch (operation) {
-        case '+': return a + b;
-        case '-': return a - b;
-        case '*': return a * b;
-        default: return a / b;
+        case '+':
+            return a + b;
+        case '-':
+            return a - b;
+        case '*':
+            return a * b;
+        default:
+            return a / b;
         }
     });
     expectSame([&] { return shown(a) + ' ' + operation + ' ' + shown(b); }, got, expectedArithmetic(a, operation, b));
@@ -357,8 +393,8 @@ void comparisonLaws(RandomValues& random) {
     const Variant a = random.anyValue();
     // Often a value against itself in another type, where equality is the question.
     const Variant shownAsNumber = a.type() == Type::Text ? a : forms::numberText(a);
-    const Variant b = random.chance(30) ? random.pick<Variant>({a, Variant::text(a.toText()), shownAsNumber})
-                                        : random.anyValue();
+    const Variant b =
+        random.chance(30) ? random.pick<Variant>({a, Variant::text(a.toText()), shownAsNumber}) : random.anyValue();
     const auto what = [&] { return shown(a) + " against " + shown(b); };
     int expected = 0;
     int expectedError = 0;
@@ -373,15 +409,16 @@ void comparisonLaws(RandomValues& random) {
     }
     const auto result = [](bool truth) { return Variant(truth); };
     const std::vector<std::pair<const char*, std::function<bool()>>> operators = {
-        {"<", [&] { return a < b; }},   {"==", [&] { return a == b; }}, {">", [&] { return a > b; }},
-        {"<=", [&] { return a <= b; }}, {">=", [&] { return a >= b; }}, {"!=", [&] { return a != b; }},
+        {"<", [&] { return a < b; }},         {"==", [&] { return a == b; }},       {">", [&] { return a > b; }},
+        {"<=", [&] { return a <= b; }},       {">=", [&] { return a >= b; }},       {"!=", [&] { return a != b; }},
         {"swapped >", [&] { return b > a; }}, {"swapped <", [&] { return b < a; }},
     };
-    const bool truths[] = {expected < 0, expected == 0, expected > 0, expected <= 0,
-                           expected >= 0, expected != 0, expected < 0, expected > 0};
+    const bool truths[] = {expected<0, expected == 0, expected> 0, expected <= 0, expected >= 0, expected != 0,
+                           expected<0, expected> 0};
     for (std::size_t i = 0; i < operators.size(); ++i) {
         const Outcome got = outcomeOf([&] { return result(operators[i].second()); });
-        expectSame([&] { return what() + ", " + operators[i].first; }, got, expectedError != 0 ? error(expectedError) : value(result(truths[i])));
+        expectSame([&] { return what() + ", " + operators[i].first; }, got,
+                   expectedError != 0 ? error(expectedError) : value(result(truths[i])));
     }
 }
 
@@ -390,11 +427,14 @@ void comparisonLaws(RandomValues& random) {
 void roundTripLaws(RandomValues& random) {
     const Variant x = random.chance(5) ? Variant() : random.anyNumber();
     const Outcome text = outcomeOf([&] { return forms::numberText(x); });
-    expectThat(text.value && text.value->type() == Type::Text, [&] { return "the number text of " + shown(x) + " gave " + shown(text); });
+    expectThat(text.value && text.value->type() == Type::Text,
+               [&] { return "the number text of " + shown(x) + " gave " + shown(text); });
     const std::string digits = text.value->toText();
-    expectThat(digits.front() == (x.toNumber() < 0 ? '-' : ' '), [&] { return "the number text of " + shown(x) + " is \"" + digits + '"'; });
+    expectThat(digits.front() == (x.toNumber() < 0 ? '-' : ' '),
+               [&] { return "the number text of " + shown(x) + " is \"" + digits + '"'; });
     const Outcome back = outcomeOf([&] { return forms::textValue(*text.value); });
-    expectThat(back.value && back.value->type() == Type::Double, [&] { return "the text value of \"" + digits + "\" gave " + shown(back); });
+    expectThat(back.value && back.value->type() == Type::Double,
+               [&] { return "the text value of \"" + digits + "\" gave " + shown(back); });
     const double number = back.value->toNumber();
     const double tolerance = whole(x.type()) || x.isEmpty() ? 0 : x.type() == Type::Single ? 1e-6 : 1e-14;
     expectThat(std::abs(number - x.toNumber()) <= tolerance * std::abs(x.toNumber()),
@@ -410,14 +450,19 @@ void roundTripLaws(RandomValues& random) {
         const Outcome own = outcomeOf([&] {
             const Variant read = Variant::text(x.toText());
             switch (x.type()) {
-            case Type::Integer: return read.toInteger();
-            case Type::Long: return read.toLong();
-            case Type::Single: return read.toSingle();
-            default: return read.toDouble();
+            case Type::Integer:
+                return read.toInteger();
+            case Type::Long:
+                return read.toLong();
+            case Type::Single:
+                return read.toSingle();
+            default:
+                return read.toDouble();
             }
         });
-        expectThat(own.value && own.value->type() == x.type() && own.value->toText() == x.toText(),
-                   [&] { return "the text \"" + x.toText() + "\" of " + shown(x) + " converted back to " + shown(own); });
+        expectThat(own.value && own.value->type() == x.type() && own.value->toText() == x.toText(), [&] {
+            return "the text \"" + x.toText() + "\" of " + shown(x) + " converted back to " + shown(own);
+        });
     }
 }
 
@@ -432,10 +477,11 @@ void readingLaws(RandomValues& random) {
         std::isinf(reading.number)
             ? value(Variant::doubleValue(std::copysign(std::numeric_limits<double>::max(), reading.number)))
             : expectedNumber;
-    expectSame([&] { return "the text value of \"" + text.substr(0, 60) + '"'; }, outcomeOf([&] { return forms::textValue(text); }),
-               expectedValue);
+    expectSame([&] { return "the text value of \"" + text.substr(0, 60) + '"'; },
+               outcomeOf([&] { return forms::textValue(text); }), expectedValue);
     const bool wholly = reading.length > 0 && text.find_first_not_of(" \t", reading.length) == std::string::npos;
-    expectThat(Variant::text(text).isNumeric() == wholly, [&] { return "\"" + text.substr(0, 60) + "\" counts as a number or not"; });
+    expectThat(Variant::text(text).isNumeric() == wholly,
+               [&] { return "\"" + text.substr(0, 60) + "\" counts as a number or not"; });
     expectSame([&] { return "the number of \"" + text.substr(0, 60) + '"'; },
                outcomeOf([&] { return Variant::doubleValue(Variant::text(text).toNumber()); }),
                wholly ? expectedNumber : error(13));
@@ -443,10 +489,10 @@ void readingLaws(RandomValues& random) {
 
 // A property of a type holds what the conversion to that type gives, from a variant or from a
 // plain number alike: the overflow error exactly where the value leaves the type.
-template <class T>
-Outcome stored(const Variant& v, bool plain) {
+template <class T> Outcome stored(const Variant& v, bool plain) {
     T held{};
-    forms::Property<T> property(nullptr, "Held", [&] { return held; }, [&](const T& value) { held = value; });
+    forms::Property<T> property(
+        nullptr, "Held", [&] { return held; }, [&](const T& value) { held = value; });
     return outcomeOf([&] {
         if constexpr (std::is_arithmetic_v<T>) {
             if (plain) {
@@ -465,25 +511,38 @@ void conversionLaws(RandomValues& random) {
     const Type to = random.pick<Type>({Type::Integer, Type::Long, Type::Single, Type::Double, Type::Text});
     const Outcome expected = expectedConversion(v, to);
     switch (to) {
-    case Type::Integer: expectSame([&] { return what(" to Integer"); }, outcomeOf([&] { return v.toInteger(); }), expected); break;
-    case Type::Long: expectSame([&] { return what(" to Long"); }, outcomeOf([&] { return v.toLong(); }), expected); break;
-    case Type::Single: expectSame([&] { return what(" to Single"); }, outcomeOf([&] { return v.toSingle(); }), expected); break;
-    case Type::Double: expectSame([&] { return what(" to Double"); }, outcomeOf([&] { return v.toDouble(); }), expected); break;
-    default: expectSame([&] { return what(" to text"); }, outcomeOf([&] { return Variant::text(v.toText()); }), expected); break;
+    case Type::Integer:
+        expectSame([&] { return what(" to Integer"); }, outcomeOf([&] { return v.toInteger(); }), expected);
+        break;
+    case Type::Long:
+        expectSame([&] { return what(" to Long"); }, outcomeOf([&] { return v.toLong(); }), expected);
+        break;
+    case Type::Single:
+        expectSame([&] { return what(" to Single"); }, outcomeOf([&] { return v.toSingle(); }), expected);
+        break;
+    case Type::Double:
+        expectSame([&] { return what(" to Double"); }, outcomeOf([&] { return v.toDouble(); }), expected);
+        break;
+    default:
+        expectSame([&] { return what(" to text"); }, outcomeOf([&] { return Variant::text(v.toText()); }), expected);
+        break;
     }
-    expectSame([&] { return "the whole part of " + what(""); }, outcomeOf([&] { return forms::wholePart(v); }), [&] {
-        const Operand x = operand(v);
-        if (x.error != 0) return error(x.error);
-        if (whole(x.type)) return value(v.isEmpty() ? Variant::integer(0) : v);
-        return floatingOutcome(std::floor(x.number), x.type == Type::Single);
-    }());
+    expectSame([&] { return "the whole part of " + what(""); }, outcomeOf([&] { return forms::wholePart(v); }),
+               [&] {
+                   const Operand x = operand(v);
+                   if (x.error != 0) return error(x.error);
+                   if (whole(x.type)) return value(v.isEmpty() ? Variant::integer(0) : v);
+                   return floatingOutcome(std::floor(x.number), x.type == Type::Single);
+               }());
 
     // A plain number is a double here; a text or Empty has no plain number to store.
     const bool plain = v.type() != Type::Text && !v.isEmpty() && random.chance(50);
-    const auto in = [&](const char* property) { return [&, property] { return what(plain ? " stored as a plain number" : " stored") + " in a " + property; }; };
+    const auto in = [&](const char* property) {
+        return [&, property] { return what(plain ? " stored as a plain number" : " stored") + " in a " + property; };
+    };
     const Outcome number = expectedConversion(v, Type::Double);
     const auto truth = [&] { return number.value ? value(Variant(number.value->toNumber() != 0)) : number; };
-    const auto asStored = [](Outcome o) {  // a property gives back a plain value, whose type follows it
+    const auto asStored = [](Outcome o) { // a property gives back a plain value, whose type follows it
         if (o.value && o.value->type() == Type::Long) o.value = Variant(o.value->longNumber());
         return o;
     };
@@ -496,7 +555,7 @@ void conversionLaws(RandomValues& random) {
 }
 
 TEST(VariantLaws, HoldUnderRandomOperations) {
-    const std::vector<void (*)(RandomValues&)> laws = {arithmeticLaws, arithmeticLaws, negationLaws, comparisonLaws,
+    const std::vector<void (*)(RandomValues&)> laws = {arithmeticLaws, arithmeticLaws, negationLaws,  comparisonLaws,
                                                        roundTripLaws,  readingLaws,    conversionLaws};
     for (const std::uint64_t seed : seeds) {
         RandomValues random(seed);
@@ -514,4 +573,4 @@ TEST(VariantLaws, HoldUnderRandomOperations) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -30,8 +30,7 @@ void expectTyped(const Typed& c) {
 }
 
 // A stand-in for the runtime's properties: a value type and a getter.
-template <class T>
-struct FakeProperty {
+template <class T> struct FakeProperty {
     using value_type = T;
     T value;
     T get() const { return value; }
@@ -71,10 +70,8 @@ TEST(VariantConstruction, TypeFollowsTheValueAndItsCppType) {
 
 TEST(VariantConstruction, FactoriesForceTheirType) {
     const std::vector<Typed> cases = {
-        {Variant::integer(7), Type::Integer, "7"},
-        {Variant::longValue(7), Type::Long, "7"},
-        {Variant::single(7), Type::Single, "7"},
-        {Variant::doubleValue(7), Type::Double, "7"},
+        {Variant::integer(7), Type::Integer, "7"}, {Variant::longValue(7), Type::Long, "7"},
+        {Variant::single(7), Type::Single, "7"},   {Variant::doubleValue(7), Type::Double, "7"},
         {Variant::text("7"), Type::Text, "7"},
     };
     for (const Typed& c : cases) {
@@ -142,11 +139,10 @@ struct NumberCase {
 
 TEST(VariantNumber, TextMustBeWhollyANumber) {
     const std::vector<NumberCase> cases = {
-        {"12", true, 12},          {" 12 ", true, 12},     {"\t-3.5", true, -3.5}, {"+4", true, 4},
-        {"1e3", true, 1000},       {"2.5E-1", true, 0.25}, {".5", true, 0.5},      {"5.", true, 5},
-        {"1e-400", true, 0},       {"", false, 0},         {"  ", false, 0},       {"abc", false, 0},
-        {"12abc", false, 0},       {"1 2", false, 0},      {"-", false, 0},        {".", false, 0},
-        {"2e", false, 0},          {"inf", false, 0},      {"nan", false, 0},      {"0x10", false, 0},
+        {"12", true, 12},       {" 12 ", true, 12}, {"\t-3.5", true, -3.5}, {"+4", true, 4},     {"1e3", true, 1000},
+        {"2.5E-1", true, 0.25}, {".5", true, 0.5},  {"5.", true, 5},        {"1e-400", true, 0}, {"", false, 0},
+        {"  ", false, 0},       {"abc", false, 0},  {"12abc", false, 0},    {"1 2", false, 0},   {"-", false, 0},
+        {".", false, 0},        {"2e", false, 0},   {"inf", false, 0},      {"nan", false, 0},   {"0x10", false, 0},
     };
     for (const NumberCase& c : cases) {
         const Variant v = Variant::text(c.text);
@@ -173,14 +169,14 @@ TEST(VariantNumber, TextBeyondADoubleIsOverflow) {
     EXPECT_EQ(errorOf([&] { huge.toNumber(); }), 6);
     EXPECT_EQ(errorOf([] { Variant::text(std::string(400, '9')).toNumber(); }), 6);
     EXPECT_EQ(Variant::text("0." + std::string(400, '0') + "1").toNumber(), 0);
-    const std::string hugeExponent(20, '9');  // more digits than any integer type holds
+    const std::string hugeExponent(20, '9'); // more digits than any integer type holds
     EXPECT_EQ(errorOf([&] { Variant::text("1e" + hugeExponent).toNumber(); }), 6);
     EXPECT_EQ(Variant::text("1e-" + hugeExponent).toNumber(), 0);
 }
 
 struct RoundCase {
     Variant value;
-    double expected;  // a NaN marks Error 6
+    double expected; // a NaN marks Error 6
 };
 
 void expectRounded(const std::vector<RoundCase>& cases, Variant (Variant::*convert)() const, Type type) {
@@ -200,10 +196,21 @@ constexpr double overflows = std::numeric_limits<double>::quiet_NaN();
 TEST(VariantConversion, ToIntegerRoundsHalvesToEvenWithin16Bits) {
     expectRounded(
         {
-            {Variant(2.5), 2},        {Variant(3.5), 4},         {Variant(-2.5), -2},      {Variant(0.5), 0},
-            {Variant(2.4999), 2},     {Variant(2.5001), 3},      {Variant(7.5f), 8},       {Variant("7.5"), 8},
-            {Variant(), 0},           {Variant(true), -1},       {Variant(32767.4), 32767}, {Variant(32767.5), overflows},
-            {Variant(-32768.5), -32768}, {Variant(-32768.6), overflows}, {Variant(40000), overflows},
+            {Variant(2.5), 2},
+            {Variant(3.5), 4},
+            {Variant(-2.5), -2},
+            {Variant(0.5), 0},
+            {Variant(2.4999), 2},
+            {Variant(2.5001), 3},
+            {Variant(7.5f), 8},
+            {Variant("7.5"), 8},
+            {Variant(), 0},
+            {Variant(true), -1},
+            {Variant(32767.4), 32767},
+            {Variant(32767.5), overflows},
+            {Variant(-32768.5), -32768},
+            {Variant(-32768.6), overflows},
+            {Variant(40000), overflows},
         },
         &Variant::toInteger, Type::Integer);
     EXPECT_EQ(errorOf([] { Variant("x").toInteger(); }), 13);
@@ -241,7 +248,7 @@ struct ArithmeticCase {
     Variant a;
     char operation;
     Variant b;
-    Type type;       // ignored when error is set
+    Type type; // ignored when error is set
     std::string text;
     int error = 0;
 };
@@ -292,7 +299,7 @@ TEST(VariantArithmetic, ResultTypeIsTheWiderOne) {
 
 TEST(VariantArithmetic, OverflowWidensInsteadOfWrapping) {
     const Variant longMax = Variant::longValue(2147483647);
-    const Variant largeSingle = std::ldexp(1.0f, 127);  // exact, so the wider results are known digits
+    const Variant largeSingle = std::ldexp(1.0f, 127); // exact, so the wider results are known digits
     expectArithmetic({
         {32767, '+', 1, Type::Long, "32768"},
         {-32768, '-', 1, Type::Long, "-32769"},
@@ -372,14 +379,10 @@ TEST(VariantArithmetic, DivisionGivesDoubleUnlessSinglesMeetSinglesOrIntegers) {
 
 TEST(VariantArithmetic, Negation) {
     const std::vector<Typed> cases = {
-        {-Variant(5), Type::Integer, "-5"},
-        {-Variant(-32767), Type::Integer, "32767"},
-        {-Variant(-32768), Type::Long, "32768"},
-        {-Variant::longValue(-2147483647 - 1), Type::Double, "2147483648"},
-        {-Variant(2.5f), Type::Single, "-2.5"},
-        {-Variant(2.5), Type::Double, "-2.5"},
-        {-Variant(), Type::Integer, "0"},
-        {-Variant("3"), Type::Double, "-3"},
+        {-Variant(5), Type::Integer, "-5"},      {-Variant(-32767), Type::Integer, "32767"},
+        {-Variant(-32768), Type::Long, "32768"}, {-Variant::longValue(-2147483647 - 1), Type::Double, "2147483648"},
+        {-Variant(2.5f), Type::Single, "-2.5"},  {-Variant(2.5), Type::Double, "-2.5"},
+        {-Variant(), Type::Integer, "0"},        {-Variant("3"), Type::Double, "-3"},
     };
     for (const Typed& c : cases) {
         expectTyped(c);
@@ -390,7 +393,7 @@ TEST(VariantArithmetic, Negation) {
 struct ComparisonCase {
     Variant a;
     Variant b;
-    int order;  // -1 a below b, 0 equal, 1 a above b
+    int order; // -1 a below b, 0 equal, 1 a above b
 };
 
 TEST(VariantComparison, AllSixOperatorsAgreeWithTheOrder) {
@@ -399,7 +402,7 @@ TEST(VariantComparison, AllSixOperatorsAgreeWithTheOrder) {
         {2, 2, 0},
         {2, 2.0, 0},
         {0.5f, 0.5, 0},
-        {0.1f, 0.1, 1},  // the Single is a little above a tenth
+        {0.1f, 0.1, 1}, // the Single is a little above a tenth
         {40000, 3, 1},
         {-1, Variant::longValue(-1), 0},
         {Variant(), 0, 0},
@@ -417,7 +420,7 @@ TEST(VariantComparison, AllSixOperatorsAgreeWithTheOrder) {
         {"2.5", 2.5f, 0},
         {true, -1, 0},
         {false, 0, 0},
-        {"\xC3\xA9", "z", 1},  // bytes compare unsigned: UTF-8 letters sort after ASCII
+        {"\xC3\xA9", "z", 1}, // bytes compare unsigned: UTF-8 letters sort after ASCII
     };
     for (const ComparisonCase& c : cases) {
         const std::string what = c.a.toText() + " vs " + c.b.toText();
@@ -427,7 +430,7 @@ TEST(VariantComparison, AllSixOperatorsAgreeWithTheOrder) {
         EXPECT_EQ(c.a > c.b, c.order > 0) << what;
         EXPECT_EQ(c.a <= c.b, c.order <= 0) << what;
         EXPECT_EQ(c.a >= c.b, c.order >= 0) << what;
-        EXPECT_EQ(c.b < c.a, c.order > 0) << what;  // and the other way round
+        EXPECT_EQ(c.b<c.a, c.order> 0) << what; // and the other way round
     }
 }
 
@@ -446,4 +449,4 @@ TEST(VariantComparison, PlainValuesCompareWithoutSpellingOutVariant) {
     EXPECT_TRUE(Variant("a") != "b");
 }
 
-}  // namespace
+} // namespace

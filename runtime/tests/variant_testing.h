@@ -15,7 +15,7 @@ inline void PrintTo(const Variant& v, std::ostream* out) {
     *out << names[static_cast<int>(v.type())] << " \"" << v.toText() << '"';
 }
 
-}  // namespace forms
+} // namespace forms
 
 // Runs action and tells the number of the error it raised, 0 when it raised none.
 inline int errorOf(const std::function<void()>& action) {

@@ -17,8 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -78,9 +78,12 @@ WindowPoint windowPoint(QWidget& widget, QPoint local) {
 
 Qt::MouseButton qtButton(Button button) {
     switch (button) {
-    case Button::Right: return Qt::RightButton;
-    case Button::Middle: return Qt::MiddleButton;
-    case Button::Left: break;
+    case Button::Right:
+        return Qt::RightButton;
+    case Button::Middle:
+        return Qt::MiddleButton;
+    case Button::Left:
+        break;
     }
     return Qt::LeftButton;
 }
@@ -101,7 +104,8 @@ Qt::KeyboardModifiers qtModifiers(Modifiers modifiers) {
 enum class Delivery { AtOnce, Queued };
 
 void mouseEvent(Session& session, WindowPoint at, QEvent::Type type, Qt::MouseButton button,
-                Qt::KeyboardModifiers modifiers, bool pairsWithLastPress = false, Delivery delivery = Delivery::AtOnce) {
+                Qt::KeyboardModifiers modifiers, bool pairsWithLastPress = false,
+                Delivery delivery = Delivery::AtOnce) {
     detail::MouseState& mouse = session.mouse;
     // The window the buttons went down in is gone, and the window system forgets them with it.
     if (!mouse.window) mouse.held = Qt::NoButton;
@@ -152,21 +156,36 @@ void activate(QWindow* window) {
 
 Qt::Key qtKey(Key key) {
     switch (key) {
-    case Key::Tab: return Qt::Key_Tab;
-    case Key::BackTab: return Qt::Key_Backtab;
-    case Key::Space: return Qt::Key_Space;
-    case Key::Enter: return Qt::Key_Return;
-    case Key::Escape: return Qt::Key_Escape;
-    case Key::Up: return Qt::Key_Up;
-    case Key::Down: return Qt::Key_Down;
-    case Key::Left: return Qt::Key_Left;
-    case Key::Right: return Qt::Key_Right;
-    case Key::Home: return Qt::Key_Home;
-    case Key::End: return Qt::Key_End;
-    case Key::PageUp: return Qt::Key_PageUp;
-    case Key::PageDown: return Qt::Key_PageDown;
-    case Key::Backspace: return Qt::Key_Backspace;
-    case Key::Delete: return Qt::Key_Delete;
+    case Key::Tab:
+        return Qt::Key_Tab;
+    case Key::BackTab:
+        return Qt::Key_Backtab;
+    case Key::Space:
+        return Qt::Key_Space;
+    case Key::Enter:
+        return Qt::Key_Return;
+    case Key::Escape:
+        return Qt::Key_Escape;
+    case Key::Up:
+        return Qt::Key_Up;
+    case Key::Down:
+        return Qt::Key_Down;
+    case Key::Left:
+        return Qt::Key_Left;
+    case Key::Right:
+        return Qt::Key_Right;
+    case Key::Home:
+        return Qt::Key_Home;
+    case Key::End:
+        return Qt::Key_End;
+    case Key::PageUp:
+        return Qt::Key_PageUp;
+    case Key::PageDown:
+        return Qt::Key_PageDown;
+    case Key::Backspace:
+        return Qt::Key_Backspace;
+    case Key::Delete:
+        return Qt::Key_Delete;
     }
     return Qt::Key_unknown;
 }
@@ -222,7 +241,8 @@ bool buttonsAnimating(const Session& session) {
 void probe(Session* session, std::shared_ptr<bool> idle, int round) {
     const bool busy = buttonsAnimating(*session);
     if (busy || round < 2) {
-        QTimer::singleShot(busy ? 10 : 0, session->context.get(), [session, idle, round] { probe(session, idle, round + 1); });
+        QTimer::singleShot(busy ? 10 : 0, session->context.get(),
+                           [session, idle, round] { probe(session, idle, round + 1); });
         return;
     }
     std::lock_guard lock(session->mutex);
@@ -238,11 +258,16 @@ std::string withoutMnemonic(QString text) {
 
 BoxIcon boxIconOf(const QMessageBox& box) {
     switch (box.icon()) {
-    case QMessageBox::Critical: return BoxIcon::Stop;
-    case QMessageBox::Question: return BoxIcon::Question;
-    case QMessageBox::Warning: return BoxIcon::Exclamation;
-    case QMessageBox::Information: return BoxIcon::Information;
-    default: return BoxIcon::None;
+    case QMessageBox::Critical:
+        return BoxIcon::Stop;
+    case QMessageBox::Question:
+        return BoxIcon::Question;
+    case QMessageBox::Warning:
+        return BoxIcon::Exclamation;
+    case QMessageBox::Information:
+        return BoxIcon::Information;
+    default:
+        return BoxIcon::None;
     }
 }
 
@@ -297,7 +322,8 @@ Snapshot snapshotOf(const QImage& image) {
 Snapshot screenOf(const Form& form) {
     QWidget& window = windowOf(form);
     const QWidget& client = clientOf(form);
-    return snapshotOf(window.screen()->grabWindow(window.winId(), client.x(), client.y(), client.width(), client.height()).toImage());
+    return snapshotOf(
+        window.screen()->grabWindow(window.winId(), client.x(), client.y(), client.width(), client.height()).toImage());
 }
 
 // Sees each paint of a form's client area as it begins, while the screen still shows the last one.
@@ -481,16 +507,24 @@ void Driver::mouse(const Aim& aim, Gesture gesture, Button button, Modifiers mod
     act([session, aim, gesture, button = qtButton(button), modifiers = qtModifiers(modifiers)] {
         const WindowPoint at = aim.resolve();
         switch (gesture) {
-        case Gesture::Click: clickAt(*session, at, button, modifiers); break;
+        case Gesture::Click:
+            clickAt(*session, at, button, modifiers);
+            break;
         case Gesture::DoubleClick:
             // Queued, as the window system sends them: a handler of the second press (DblClick) that
             // opens a box gets the release inside the box's loop, not after the box has gone.
             clickAt(*session, at, button, modifiers, false, Delivery::Queued);
             clickAt(*session, at, button, modifiers, true, Delivery::Queued);
             break;
-        case Gesture::Press: mouseEvent(*session, at, QEvent::MouseButtonPress, button, modifiers); break;
-        case Gesture::Move: mouseEvent(*session, at, QEvent::MouseMove, Qt::NoButton, modifiers); break;
-        case Gesture::Release: mouseEvent(*session, at, QEvent::MouseButtonRelease, button, modifiers); break;
+        case Gesture::Press:
+            mouseEvent(*session, at, QEvent::MouseButtonPress, button, modifiers);
+            break;
+        case Gesture::Move:
+            mouseEvent(*session, at, QEvent::MouseMove, Qt::NoButton, modifiers);
+            break;
+        case Gesture::Release:
+            mouseEvent(*session, at, QEvent::MouseButtonRelease, button, modifiers);
+            break;
         }
     });
 }
@@ -549,9 +583,9 @@ void Driver::turnWheel(const Control& control, int notchesTowardsYou) {
         const WindowPoint at = windowPoint(widget, widget.rect().center());
         // One notch is 120 eighths of a degree; turned towards the user, the wheel scrolls down. The
         // window system queues it; the wait for an idle program delivers it.
-        QWindowSystemInterface::handleWheelEvent(
-            at.window, QPointF(at.point), at.window->mapToGlobal(QPointF(at.point)), QPoint(),
-            QPoint(0, -120 * notchesTowardsYou));
+        QWindowSystemInterface::handleWheelEvent(at.window, QPointF(at.point),
+                                                 at.window->mapToGlobal(QPointF(at.point)), QPoint(),
+                                                 QPoint(0, -120 * notchesTowardsYou));
     });
 }
 
@@ -704,7 +738,8 @@ Snapshot Driver::render(const Form& form) {
 
 Snapshot Driver::onScreen(const Form& form) {
     // Drawing reaches the screen at the next display frame.
-    if (!waitUntil([&form] { return !seam::drawingWaits(loaded(&form)); })) ADD_FAILURE() << "The drawing never reached the screen";
+    if (!waitUntil([&form] { return !seam::drawingWaits(loaded(&form)); }))
+        ADD_FAILURE() << "The drawing never reached the screen";
     return read([&form] { return screenOf(loaded(&form)); });
 }
 
@@ -730,7 +765,8 @@ PixelArea Driver::area(const Menu& item) {
     return read([&item] {
         QMenu& menu = openMenu();
         QAction* action = &seam::actionOf(loaded(&item));
-        if (!menu.actions().contains(action)) throw std::runtime_error("The item " + item.Name + " is not in the open menu");
+        if (!menu.actions().contains(action))
+            throw std::runtime_error("The item " + item.Name + " is not in the open menu");
         const QRect place = menu.actionGeometry(action);
         return PixelArea{place.x(), place.y(), place.width(), place.height()};
     });
@@ -740,7 +776,8 @@ std::vector<Snapshot> Driver::iconImages(const Form& form) {
     return read([&form] {
         const QIcon icon = windowOf(loaded(&form)).windowIcon();
         QList<QSize> sizes = icon.availableSizes();
-        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() * a.height() < b.width() * b.height(); });
+        std::sort(sizes.begin(), sizes.end(),
+                  [](QSize a, QSize b) { return a.width() * a.height() < b.width() * b.height(); });
         std::vector<Snapshot> images;
         for (QSize size : sizes) images.push_back(snapshotOf(icon.pixmap(size).toImage()));
         return images;
@@ -783,7 +820,8 @@ void Box::type(const std::string& text) {
 
 void Box::closeBox() {
     Session* session = driver_->session_.get();
-    driver_->act([session, id = id_] { QWindowSystemInterface::handleCloseEvent(claimedBox(*session, id)->windowHandle()); });
+    driver_->act(
+        [session, id = id_] { QWindowSystemInterface::handleCloseEvent(claimedBox(*session, id)->windowHandle()); });
 }
 
 std::uint64_t randomNumbersTaken() { return seam::randomNumbersTaken(); }

@@ -21,7 +21,8 @@ int Snapshot::height() const { return data_->image.height(); }
 
 Color Snapshot::pixel(int x, int y) const {
     if (!data_->image.rect().contains(x, y)) {
-        ADD_FAILURE() << "Pixel (" << x << ", " << y << ") lies outside the " << width() << " x " << height() << " image";
+        ADD_FAILURE() << "Pixel (" << x << ", " << y << ") lies outside the " << width() << " x " << height()
+                      << " image";
         return 0;
     }
     return seam::fromQColor(data_->image.pixelColor(x, y));
@@ -51,13 +52,16 @@ int Snapshot::ink(Color ground, const PixelArea& area) const {
     return inside.width() * inside.height() - count(ground, area);
 }
 
-int Snapshot::inkOutside(Color ground, const std::vector<PixelArea>& skipped) const { return strays({ground}, skipped); }
+int Snapshot::inkOutside(Color ground, const std::vector<PixelArea>& skipped) const {
+    return strays({ground}, skipped);
+}
 
 int Snapshot::strays(const std::vector<Color>& colours, const std::vector<PixelArea>& skipped) const {
     int found = 0;
     for (int y = 0; y < height(); ++y)
         for (int x = 0; x < width(); ++x)
-            if (!anyContains(skipped, x, y) && std::find(colours.begin(), colours.end(), pixel(x, y)) == colours.end()) ++found;
+            if (!anyContains(skipped, x, y) && std::find(colours.begin(), colours.end(), pixel(x, y)) == colours.end())
+                ++found;
     return found;
 }
 

@@ -38,8 +38,10 @@ void putRuns(Bytes& bytes, const std::vector<int>& row, int bits) {
     std::size_t x = 0;
     if (row.size() >= 3) {
         bytes.insert(bytes.end(), {0, 3});
-        if (bits == 8) bytes.insert(bytes.end(), {std::uint8_t(row[0]), std::uint8_t(row[1]), std::uint8_t(row[2]), 0});
-        else bytes.insert(bytes.end(), {std::uint8_t(row[0] << 4 | row[1]), std::uint8_t(row[2] << 4)});
+        if (bits == 8)
+            bytes.insert(bytes.end(), {std::uint8_t(row[0]), std::uint8_t(row[1]), std::uint8_t(row[2]), 0});
+        else
+            bytes.insert(bytes.end(), {std::uint8_t(row[0] << 4 | row[1]), std::uint8_t(row[2] << 4)});
         x = 3;
     }
     while (x < row.size()) {
@@ -185,7 +187,8 @@ std::vector<BrokenFile> brokenBitmapFiles() {
         {"CutInItsFileHeader", Bytes(sound.begin(), sound.begin() + 10), "the file ends inside its header"},
         {"CutInItsHeader", Bytes(sound.begin(), sound.begin() + 30), "the file ends inside its header"},
         {"HeaderOfNoKind", withField(sound, 14, 20), "its header is of no known kind"},
-        {"AbsurdSize", withField(withField(sound, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF), "the file ends before its pixels do"},
+        {"AbsurdSize", withField(withField(sound, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF),
+         "the file ends before its pixels do"},
         {"AbsurdHeightTopDown", withField(sound, 22, 0x80000000), "the file ends before its pixels do"},
         {"NoWidth", withField(sound, 18, 0), "it has no pixels"},
         {"SevenBits", withField(sound, 28, 7, 2), "its pixels have 7 bits, a number no bitmap uses"},
@@ -199,7 +202,8 @@ std::vector<BrokenFile> brokenBitmapFiles() {
         {"JumpOutOfThePicture", withRuns({0, 2, 250, 250, 0, 1}), "a jump leads out of the picture"},
         {"RunsCutShort", withRuns({16, 1, 0, 0, 16, 2}), cutRuns},
         {"PixelsOneByOneCutShort", withRuns({0, 10, 1, 2, 3}), cutRuns},
-        {"RunBelowTheLastRow", withRuns({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}), "a run lies below its last row"},
+        {"RunBelowTheLastRow", withRuns({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}),
+         "a run lies below its last row"},
         {"RunsTopDown", withRuns({16, 1, 0, 1}, true), "its runs are stored top down, which the format does not allow"},
     };
 }

@@ -45,8 +45,8 @@ struct Window {
     const Form* form = nullptr;
     std::string name;
     bool blocked = false; // a modal form or box is open over it
-    QPoint origin; // the client area's top left corner on the screen
-    int width = 0; // the client area's, in pixels
+    QPoint origin;        // the client area's top left corner on the screen
+    int width = 0;        // the client area's, in pixels
     int height = 0;
     std::vector<Reachable> controls; // the visible ones
     std::vector<Reachable> menuBar;  // the entries of its menu bar
@@ -54,13 +54,13 @@ struct Window {
 
 // What the user sees before an event.
 struct Scene {
-    std::vector<Window> windows; // the one that takes the keys first
-    std::vector<Reachable> openMenu; // the items of the drop-down that is open
-    QRect menuOnScreen; // where it lies, over the windows
-    std::map<char, std::string> menuKeys; // the letters that choose its items, which take the keys
-    std::string menuCurrent; // the item that Space or Enter chooses there
+    std::vector<Window> windows;            // the one that takes the keys first
+    std::vector<Reachable> openMenu;        // the items of the drop-down that is open
+    QRect menuOnScreen;                     // where it lies, over the windows
+    std::map<char, std::string> menuKeys;   // the letters that choose its items, which take the keys
+    std::string menuCurrent;                // the item that Space or Enter chooses there
     std::map<char, std::string> accessKeys; // each letter and the control or menu bar entry it works
-    std::string focus; // the control that keys reach
+    std::string focus;                      // the control that keys reach
     bool box = false;
 };
 
@@ -113,7 +113,9 @@ Scene look() {
         QWidget& top = seam::windowOf(*form);
         if (!top.isVisible()) continue;
         QWidget& client = seam::clientOf(*form);
-        Window window{form, form->Name, modal && &top != modal, client.mapToGlobal(QPoint(0, 0)), client.width(), client.height(), {}, {}};
+        Window window{
+            form, form->Name, modal && &top != modal, client.mapToGlobal(QPoint(0, 0)), client.width(), client.height(),
+            {},   {}};
         auto* menuBar = top.findChild<QMenuBar*>();
         for (const Component* component : seam::componentsOf(*form)) {
             const char key = accessKeyOf(captionOf(*component));
@@ -127,10 +129,16 @@ Scene look() {
                 if (key) scene.accessKeys.emplace(key, control->Name);
                 if (!widget.isVisible()) continue;
                 QRect shown(widget.mapTo(&client, QPoint(0, 0)), widget.size());
-                for (QWidget* container = widget.parentWidget(); container && container != &client; container = container->parentWidget())
+                for (QWidget* container = widget.parentWidget(); container && container != &client;
+                     container = container->parentWidget())
                     shown &= QRect(container->mapTo(&client, QPoint(0, 0)), container->size());
-                window.controls.push_back({control, nullptr, control->Name, {shown.x(), shown.y(), shown.width(), shown.height()},
-                                           depth(widget), dynamic_cast<const ScrollBar*>(control) != nullptr, {}});
+                window.controls.push_back({control,
+                                           nullptr,
+                                           control->Name,
+                                           {shown.x(), shown.y(), shown.width(), shown.height()},
+                                           depth(widget),
+                                           dynamic_cast<const ScrollBar*>(control) != nullptr,
+                                           {}});
             } else if (auto* menu = dynamic_cast<const Menu*>(component)) {
                 QAction* action = &seam::actionOf(*menu);
                 if (!action->isVisible()) continue;
@@ -140,7 +148,13 @@ Scene look() {
                 }
                 if (popup && popup->actions().contains(action)) {
                     const QRect place = popup->actionGeometry(action);
-                    scene.openMenu.push_back({nullptr, menu, menu->Name, {}, 0, false, QRect(popup->mapToGlobal(place.topLeft()), place.size())});
+                    scene.openMenu.push_back({nullptr,
+                                              menu,
+                                              menu->Name,
+                                              {},
+                                              0,
+                                              false,
+                                              QRect(popup->mapToGlobal(place.topLeft()), place.size())});
                     if (key) scene.menuKeys.emplace(key, menu->Name);
                     if (popup->activeAction() == action) scene.menuCurrent = menu->Name;
                 }
@@ -169,14 +183,14 @@ std::string controlAt(const Scene& scene, const Window& window, int x, int y) {
 constexpr float Twips = 15; // a pixel's
 
 const char* keyName(Key key) {
-    static const char* const names[] = {"Tab",  "BackTab", "Space", "Enter", "Escape", "Up",       "Down",      "Left",
-                                        "Right", "Home",   "End",   "PageUp", "PageDown", "Backspace", "Delete"};
+    static const char* const names[] = {"Tab",   "BackTab", "Space", "Enter",  "Escape",   "Up",        "Down",  "Left",
+                                        "Right", "Home",    "End",   "PageUp", "PageDown", "Backspace", "Delete"};
     return names[static_cast<int>(key)];
 }
 
 const char* kindName(UserEvent::Kind kind) {
-    static const char* const names[] = {"click", "double-click", "drag", "key", "access key", "typing",
-                                        "resize", "move", "maximise", "close box", "answer"};
+    static const char* const names[] = {"click",  "double-click", "drag",     "key",       "access key", "typing",
+                                        "resize", "move",         "maximise", "close box", "answer"};
     return names[static_cast<int>(kind)];
 }
 
@@ -200,7 +214,8 @@ private:
     std::string before() const {
         std::ostringstream out;
         if (!earlier_.empty()) out << "; before it";
-        for (auto event = earlier_.rbegin(); event != earlier_.rend(); ++event) out << (event == earlier_.rbegin() ? ": " : "; ") << *event;
+        for (auto event = earlier_.rbegin(); event != earlier_.rend(); ++event)
+            out << (event == earlier_.rbegin() ? ": " : "; ") << *event;
         return out.str();
     }
     void record(UserEvent event) {
@@ -303,9 +318,11 @@ void RandomUser::next(Driver& d) {
     }
     // The program's ways to end come now and then only, so that it lives long enough to get into
     // its states; an ending by any other event is a fault and always sent.
-    if (std::any_of(scene.windows.begin(), scene.windows.end(), [](const Window& w) { return w.blocked; })) ++underModal_;
+    if (std::any_of(scene.windows.begin(), scene.windows.end(), [](const Window& w) { return w.blocked; }))
+        ++underModal_;
     Prepared prepared = prepare(d, scene);
-    for (int tries = 0; tries < 8 && endsTheProgram(prepared.event) && !chance(20); ++tries) prepared = prepare(d, scene);
+    for (int tries = 0; tries < 8 && endsTheProgram(prepared.event) && !chance(20); ++tries)
+        prepared = prepare(d, scene);
     record(prepared.event);
     SCOPED_TRACE(where());
     prepared.send();
@@ -320,13 +337,18 @@ void RandomUser::answer(Driver& d) {
     const std::string how = pressed ? "pressed" : way < 75 ? "Enter" : way < 88 ? "Escape" : "its close box";
     const std::string button = pressed ? pick(box.buttons) : way < 75 ? box.defaultButton : "";
     record({UserEvent::Kind::Answer, box.title, button,
-            how + (typed.empty() ? "" : " after typing \"" + typed + "\"") + ", \"" + box.text + "\"", !button.empty(), false});
+            how + (typed.empty() ? "" : " after typing \"" + typed + "\"") + ", \"" + box.text + "\"", !button.empty(),
+            false});
     SCOPED_TRACE(where());
     if (!typed.empty()) box.type(typed);
-    if (pressed) box.press(button);
-    else if (way < 75) box.key(Key::Enter);
-    else if (way < 88) box.key(Key::Escape);
-    else box.closeBox();
+    if (pressed)
+        box.press(button);
+    else if (way < 75)
+        box.key(Key::Enter);
+    else if (way < 88)
+        box.key(Key::Escape);
+    else
+        box.closeBox();
 }
 
 RandomUser::Prepared RandomUser::prepare(Driver& d, const Scene& scene) {
@@ -334,11 +356,13 @@ RandomUser::Prepared RandomUser::prepare(Driver& d, const Scene& scene) {
     const Window& window = scene.windows.size() > 1 && chance(15) ? pick(scene.windows) : scene.windows.front();
     if (!scene.openMenu.empty() && chance(50)) {
         const Reachable& item = pick(scene.openMenu);
-        return {{UserEvent::Kind::Click, window.name, item.name, "menu item", true, false}, [&d, menu = item.menu] { d.click(*menu); }};
+        return {{UserEvent::Kind::Click, window.name, item.name, "menu item", true, false},
+                [&d, menu = item.menu] { d.click(*menu); }};
     }
     if (!window.menuBar.empty() && chance(4)) {
         const Reachable& title = pick(window.menuBar);
-        return {{UserEvent::Kind::Click, window.name, title.name, "menu", true, window.blocked}, [&d, menu = title.menu] { d.click(*menu); }};
+        return {{UserEvent::Kind::Click, window.name, title.name, "menu", true, window.blocked},
+                [&d, menu = title.menu] { d.click(*menu); }};
     }
     const std::uint64_t kind = below(100);
     if (kind < 50) return mouse(d, scene, window);
@@ -355,7 +379,8 @@ RandomUser::Prepared RandomUser::mouse(Driver& d, const Scene& scene, const Wind
             return QPoint(area.left + static_cast<int>(below(std::max(area.width, 1))),
                           area.top + static_cast<int>(below(std::max(area.height, 1))));
         }
-        return QPoint(static_cast<int>(below(std::max(window.width, 1))), static_cast<int>(below(std::max(window.height, 1))));
+        return QPoint(static_cast<int>(below(std::max(window.width, 1))),
+                      static_cast<int>(below(std::max(window.height, 1))));
     };
     const QPoint at = point();
     const std::string reached = controlAt(scene, window, at.x(), at.y());
@@ -392,7 +417,8 @@ RandomUser::Prepared RandomUser::mouse(Driver& d, const Scene& scene, const Wind
                     if (d.ended() || d.boxOpen()) return;
                     d.moveTo(*form, p.x() * Twips + 7, p.y() * Twips + 7, held);
                 }
-                if (!d.ended() && !d.boxOpen()) d.release(*form, path.back().x() * Twips + 7, path.back().y() * Twips + 7, pressed, held);
+                if (!d.ended() && !d.boxOpen())
+                    d.release(*form, path.back().x() * Twips + 7, path.back().y() * Twips + 7, pressed, held);
             }};
 }
 
@@ -414,9 +440,12 @@ RandomUser::Prepared RandomUser::keyboard(Driver& d, const Scene& scene) {
         // Every access key the windows show, and now and then a letter that is none.
         const std::map<char, std::string>& keys = menu && chance(50) ? scene.menuKeys : scene.accessKeys;
         char letter = static_cast<char>('a' + below(26));
-        if (!keys.empty() && chance(90)) letter = std::next(keys.begin(), static_cast<std::ptrdiff_t>(below(keys.size())))->first;
+        if (!keys.empty() && chance(90))
+            letter = std::next(keys.begin(), static_cast<std::ptrdiff_t>(below(keys.size())))->first;
         const auto found = scene.accessKeys.find(letter);
-        const std::string works = menu ? chosen(scene, std::string(1, letter)) : found == scene.accessKeys.end() ? "" : found->second;
+        const std::string works = menu                              ? chosen(scene, std::string(1, letter))
+                                  : found == scene.accessKeys.end() ? ""
+                                                                    : found->second;
         return {{UserEvent::Kind::AccessKey, window, works, std::string("Alt+") + letter, !works.empty(), false},
                 [&d, letter] { d.accessKey(letter); }};
     }
@@ -427,10 +456,10 @@ RandomUser::Prepared RandomUser::keyboard(Driver& d, const Scene& scene) {
         return {{UserEvent::Kind::Typing, window, works, typed, menu ? !works.empty() : blank && !works.empty(), false},
                 [&d, typed] { d.type(typed); }};
     }
-    static const std::vector<Key> keys = {Key::Tab,    Key::Tab,     Key::Tab,   Key::Tab,    Key::BackTab, Key::Space,
-                                          Key::Space,  Key::Space,   Key::Enter, Key::Enter,  Key::Enter,   Key::Escape,
-                                          Key::Escape, Key::Up,      Key::Down,  Key::Left,   Key::Right,   Key::Home,
-                                          Key::End,    Key::PageUp,  Key::PageDown, Key::Backspace, Key::Delete};
+    static const std::vector<Key> keys = {
+        Key::Tab,   Key::Tab,   Key::Tab,   Key::Tab,    Key::BackTab,  Key::Space,     Key::Space, Key::Space,
+        Key::Enter, Key::Enter, Key::Enter, Key::Escape, Key::Escape,   Key::Up,        Key::Down,  Key::Left,
+        Key::Right, Key::Home,  Key::End,   Key::PageUp, Key::PageDown, Key::Backspace, Key::Delete};
     const Key key = pick(keys);
     const std::string reached = menu ? scene.menuCurrent : scene.focus;
     const bool works = (key == Key::Space || key == Key::Enter) && !reached.empty();
@@ -442,31 +471,36 @@ RandomUser::Prepared RandomUser::windowSystem(Driver& d, const Window& window) {
     const std::uint64_t kind = below(100);
     if (kind < 45) {
         const float width = static_cast<float>(below(12000)), height = static_cast<float>(below(9000));
-        return {{UserEvent::Kind::Resize, window.name, "", std::to_string(int(width)) + " x " + std::to_string(int(height)), false, window.blocked},
+        return {{UserEvent::Kind::Resize, window.name, "",
+                 std::to_string(int(width)) + " x " + std::to_string(int(height)), false, window.blocked},
                 [&d, form, width, height] { d.resize(*form, width, height); }};
     }
     if (kind < 80) {
         const float left = static_cast<float>(below(15000)), top = static_cast<float>(below(12000));
-        return {{UserEvent::Kind::Move, window.name, "", std::to_string(int(left)) + ", " + std::to_string(int(top)), false, window.blocked},
+        return {{UserEvent::Kind::Move, window.name, "", std::to_string(int(left)) + ", " + std::to_string(int(top)),
+                 false, window.blocked},
                 [&d, form, left, top] { d.moveWindow(*form, left, top); }};
     }
-    if (kind < 85) return {{UserEvent::Kind::Maximize, window.name, "", "", false, window.blocked}, [&d, form] { d.maximizeBox(*form); }};
+    if (kind < 85)
+        return {{UserEvent::Kind::Maximize, window.name, "", "", false, window.blocked},
+                [&d, form] { d.maximizeBox(*form); }};
     return {{UserEvent::Kind::CloseBox, window.name, "", "", false, window.blocked}, [&d, form] { d.closeBox(*form); }};
 }
 
 std::string RandomUser::text() {
-    static const std::vector<std::string> texts = {"a", "abc", "Item 3", "7", "12", "-5", "0", "3.5", "1e400", " ", "x y", "&"};
+    static const std::vector<std::string> texts = {"a", "abc", "Item 3", "7", "12",  "-5",
+                                                   "0", "3.5", "1e400",  " ", "x y", "&"};
     return pick(texts);
 }
 
 Modifiers RandomUser::modifiers() {
-    static const std::vector<Modifiers> held = {Modifiers::None, Modifiers::None, Modifiers::None, Modifiers::None,
+    static const std::vector<Modifiers> held = {Modifiers::None, Modifiers::None, Modifiers::None,  Modifiers::None,
                                                 Modifiers::None, Modifiers::None, Modifiers::Shift, Modifiers::Ctrl};
     return pick(held);
 }
 
 Button RandomUser::button() {
-    static const std::vector<Button> buttons = {Button::Left, Button::Left, Button::Left, Button::Left,
+    static const std::vector<Button> buttons = {Button::Left, Button::Left, Button::Left,  Button::Left,
                                                 Button::Left, Button::Left, Button::Right, Button::Middle};
     return pick(buttons);
 }

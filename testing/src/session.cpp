@@ -96,8 +96,10 @@ void Session::detach(const std::shared_ptr<Job>& job) {
     std::string failure;
     {
         std::lock_guard lock(mutex);
-        if (job->stage == Job::Stage::Done) failure = job->failure;
-        else job->detached = true;
+        if (job->stage == Job::Stage::Done)
+            failure = job->failure;
+        else
+            job->detached = true;
     }
     if (!failure.empty()) {
         ADD_FAILURE() << "The program's thread threw while working for the test: " << failure;

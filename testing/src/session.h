@@ -41,7 +41,7 @@ struct Job {
 struct MouseState {
     Qt::MouseButtons held;
     QPointer<QWindow> window; // where the buttons went down
-    ulong time = 0; // of the last event, in milliseconds
+    ulong time = 0;           // of the last event, in milliseconds
 };
 
 struct Session {

@@ -44,7 +44,8 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!output.empty()) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t child = -1;
     const int result = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -109,8 +110,8 @@ void SoundServer::start() {
     const std::string log = folder_ + "/server.log";
     // Everything the server keeps goes into the folder, not into the user's own settings; it loads
     // nothing but the null sink and the socket the runtime and the watchers reach it by.
-    server_ = spawn({"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
-                     "--realtime=no", "--high-priority=no", "--log-target=file:" + log,
+    server_ = spawn({"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+                     "--high-priority=no", "--log-target=file:" + log,
                      "--load=module-null-sink sink_name=" + std::string(SinkName),
                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socketPath},
                     {"HOME=" + folder_, "XDG_RUNTIME_DIR=" + folder_, "XDG_CONFIG_HOME=" + folder_ + "/config",
@@ -173,8 +174,10 @@ void SoundServer::stop() {
     end(log_, SIGINT);
     end(server_, SIGTERM);
     recorder_ = log_ = server_ = -1;
-    if (hadServer_) setenv("PULSE_SERVER", previousServer_.c_str(), 1);
-    else unsetenv("PULSE_SERVER");
+    if (hadServer_)
+        setenv("PULSE_SERVER", previousServer_.c_str(), 1);
+    else
+        unsetenv("PULSE_SERVER");
     if (!folder_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);

@@ -55,8 +55,22 @@ public:
     float Drawn[3] = {};
 
     forms::PictureBox picPad{*this, {.Name = "picPad", .Left = 2400, .Top = 240, .Width = 1500, .Height = 1200}};
-    forms::CommandButton cmdFolder{*this, {.Name = "cmdFolder", .Caption = "&Folder", .Left = 2400, .Top = 2160, .Width = 1215, .Height = 495, .TabIndex = 1}};
-    forms::CommandButton cmdDraw{*this, {.Name = "cmdDraw", .Caption = "&Draw", .Left = 1080, .Top = 2160, .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::CommandButton cmdFolder{*this,
+                                   {.Name = "cmdFolder",
+                                    .Caption = "&Folder",
+                                    .Left = 2400,
+                                    .Top = 2160,
+                                    .Width = 1215,
+                                    .Height = 495,
+                                    .TabIndex = 1}};
+    forms::CommandButton cmdDraw{*this,
+                                 {.Name = "cmdDraw",
+                                  .Caption = "&Draw",
+                                  .Left = 1080,
+                                  .Top = 2160,
+                                  .Width = 1215,
+                                  .Height = 495,
+                                  .TabIndex = 2}};
     forms::Label lblFolder{*this, {.Name = "lblFolder", .Left = 120, .Top = 2700, .Width = 4200, .Height = 255}};
 };
 
@@ -78,9 +92,9 @@ TEST_F(DriverTest, MouseEventsCarryTheModifierKeysAndEveryButtonHeld) {
         d.release(form, 900, 450, Button::Right, Modifiers::Alt);
         d.moveTo(form, 1200, 600);
         // The mouse comes to the point before its button goes down.
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"Move 0 1 300 300", "Down 1 1 300 300", "Down 2 1 300 300", "Move 3 3 600 450",
-                                                      "Up 1 0 600 450", "Move 2 0 900 450", "Up 2 4 900 450",
-                                                      "Move 0 0 1200 600"}));
+        EXPECT_EQ(seen(d), (std::vector<std::string>{"Move 0 1 300 300", "Down 1 1 300 300", "Down 2 1 300 300",
+                                                     "Move 3 3 600 450", "Up 1 0 600 450", "Move 2 0 900 450",
+                                                     "Up 2 4 900 450", "Move 0 0 1200 600"}));
     });
 }
 
@@ -93,7 +107,7 @@ TEST_F(DriverTest, AButtonHeldKeepsTheMouseOnTheFormItWentDownOn) {
         d.moveTo(form, 6000, 300);
         d.release(form, 6000, 300, Button::Middle);
         EXPECT_EQ(seen(d), (std::vector<std::string>{"Move 0 0 300 300", "Down 4 0 300 300", "Move 4 0 6000 300",
-                                                      "Up 4 0 6000 300"}));
+                                                     "Up 4 0 6000 300"}));
     });
 }
 
@@ -177,15 +191,24 @@ std::atomic<bool> scriptWentOn = false;
 
 class frmOther : public forms::Form {
 public:
-    frmOther() : Form({.Name = "frmOther", .Caption = "Other", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
+    frmOther()
+        : Form({.Name = "frmOther", .Caption = "Other", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
         cmdClose.Click = [this] { forms::unloadForm(*this); };
     }
-    forms::CommandButton cmdClose{*this, {.Name = "cmdClose", .Caption = "&Close", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdClose{*this,
+                                  {.Name = "cmdClose",
+                                   .Caption = "&Close",
+                                   .Left = 120,
+                                   .Top = 120,
+                                   .Width = 1215,
+                                   .Height = 495,
+                                   .TabIndex = 0}};
 };
 
 class frmTrouble : public forms::Form {
 public:
-    frmTrouble() : Form({.Name = "frmTrouble", .Caption = "Trouble", .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000}) {
+    frmTrouble()
+        : Form({.Name = "frmTrouble", .Caption = "Trouble", .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000}) {
         chkAsk.Click = [] { forms::messageBox("Sure?"); };
         cmdOther.Click = [] { forms::form<frmOther>().Show(); };
         Timer1.Timer = [this] {
@@ -194,9 +217,26 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         };
     }
-    forms::CommandButton cmdOther{*this, {.Name = "cmdOther", .Caption = "&Other", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CheckBox chkAsk{*this, {.Name = "chkAsk", .Caption = "&Ask", .Left = 120, .Top = 720, .Width = 1215, .Height = 375, .TabIndex = 1}};
-    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 120, .Top = 1320, .Width = 2400, .Height = 255, .Min = 0, .Max = 10, .TabIndex = 2}};
+    forms::CommandButton cmdOther{*this,
+                                  {.Name = "cmdOther",
+                                   .Caption = "&Other",
+                                   .Left = 120,
+                                   .Top = 120,
+                                   .Width = 1215,
+                                   .Height = 495,
+                                   .TabIndex = 0}};
+    forms::CheckBox chkAsk{
+        *this,
+        {.Name = "chkAsk", .Caption = "&Ask", .Left = 120, .Top = 720, .Width = 1215, .Height = 375, .TabIndex = 1}};
+    forms::HScrollBar hsbLevel{*this,
+                               {.Name = "hsbLevel",
+                                .Left = 120,
+                                .Top = 1320,
+                                .Width = 2400,
+                                .Height = 255,
+                                .Min = 0,
+                                .Max = 10,
+                                .TabIndex = 2}};
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0}};
 };
 
@@ -226,11 +266,9 @@ TEST_F(DriverTrouble, AnErrorOnTheProgramsThreadFailsTheTestWithItsText) {
 }
 
 TEST_F(DriverTrouble, WhatTheScriptThrowsFailsTheTestWithItsText) {
-    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runProgram(troubleProgram,
-                                                      [](Driver&) {
-                                                          throw std::runtime_error("the script's own trouble");
-                                                      }),
-                                           "The test threw: the script's own trouble");
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
+        runProgram(troubleProgram, [](Driver&) { throw std::runtime_error("the script's own trouble"); }),
+        "The test threw: the script's own trouble");
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runProgram(troubleProgram,
                                                       [](Driver&) {
                                                           forms::Variant text = "abc";
@@ -299,8 +337,10 @@ protected:
         lateWorkRan = false;
     }
     void TearDown() override {
-        if (saved) setenv("FORMS_TEST_PATIENCE", saved->c_str(), 1);
-        else unsetenv("FORMS_TEST_PATIENCE");
+        if (saved)
+            setenv("FORMS_TEST_PATIENCE", saved->c_str(), 1);
+        else
+            unsetenv("FORMS_TEST_PATIENCE");
         DriverTrouble::TearDown();
     }
     std::optional<std::string> saved;

@@ -81,7 +81,6 @@ Event<Args...>::Event(const Component& control, const char* name, ArgumentNames 
 // A control with a place on its container: position and size in twips, shown or hidden, enabled.
 class Control : public Component {
 public:
-
     Property<float> Left;
     Property<float> Top;
     Property<float> Width;

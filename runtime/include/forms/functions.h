@@ -58,7 +58,9 @@ public:
             loop_->counter_ = loop_->counter_ + loop_->step_;
             return *this;
         }
-        bool operator!=(End) const { return loop_->up_ ? loop_->counter_ <= loop_->last_ : loop_->counter_ >= loop_->last_; }
+        bool operator!=(End) const {
+            return loop_->up_ ? loop_->counter_ <= loop_->last_ : loop_->counter_ >= loop_->last_;
+        }
 
     private:
         CountedLoop* loop_;
@@ -78,4 +80,4 @@ inline CountedLoop fromTo(const Variant& first, const Variant& last, const Varia
     return CountedLoop(first, last, step);
 }
 
-}  // namespace forms
+} // namespace forms

@@ -13,10 +13,10 @@
 namespace forms {
 
 struct Program {
-    std::string Title;                   // message boxes without a title of their own carry it
-    std::string About{};                 // what the program shows and what to try in it, for --help
-    std::function<Form&()> StartUpForm{};  // loads the start-up form, which the runtime then shows
-    std::function<void()> Main{};          // or: the start-up procedure, which shows forms itself
+    std::string Title;                    // message boxes without a title of their own carry it
+    std::string About{};                  // what the program shows and what to try in it, for --help
+    std::function<Form&()> StartUpForm{}; // loads the start-up form, which the runtime then shows
+    std::function<void()> Main{};         // or: the start-up procedure, which shows forms itself
 };
 
 // Runs the program to its end and gives its exit status: 0 when it ended normally or at once,

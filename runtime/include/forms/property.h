@@ -48,26 +48,36 @@ void noteProgramActed();
 
 // What a variant converts to when a property of type T takes it.
 template <class T> T fromVariant(const Variant& value) {
-    if constexpr (std::is_same_v<T, std::string>) return value.toText();
-    else if constexpr (std::is_same_v<T, bool>) return value.toNumber() != 0;
-    else if constexpr (std::is_same_v<T, std::int16_t>) return value.integerValue();
-    else if constexpr (std::is_same_v<T, std::int32_t>) return value.longNumber();
-    else if constexpr (std::is_same_v<T, float>) return value.singleNumber();
-    else return value.toNumber();
+    if constexpr (std::is_same_v<T, std::string>)
+        return value.toText();
+    else if constexpr (std::is_same_v<T, bool>)
+        return value.toNumber() != 0;
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return value.integerValue();
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return value.longNumber();
+    else if constexpr (std::is_same_v<T, float>)
+        return value.singleNumber();
+    else
+        return value.toNumber();
 }
 
 template <class T>
 concept VariantKind = std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, std::int16_t> ||
-                      std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, double>;
+    std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, double>;
 
 // Assignments read like the handlers' own language: whatever makes a variant converts as the
 // variant would (a number stored where a whole number is taken is rounded, halves to even; one out
 // of range is Error 6), and another property gives its value.
 template <class T, class U> T convertTo(const U& value) {
-    if constexpr (std::is_same_v<T, U>) return value;
-    else if constexpr (PropertyValue<U>) return convertTo<T>(value.get());
-    else if constexpr (VariantKind<T> && std::constructible_from<Variant, const U&>) return fromVariant<T>(Variant(value));
-    else return T(value);
+    if constexpr (std::is_same_v<T, U>)
+        return value;
+    else if constexpr (PropertyValue<U>)
+        return convertTo<T>(value.get());
+    else if constexpr (VariantKind<T> && std::constructible_from<Variant, const U&>)
+        return fromVariant<T>(Variant(value));
+    else
+        return T(value);
 }
 
 } // namespace detail
@@ -79,7 +89,8 @@ template <class T> class Property {
 public:
     using value_type = T;
 
-    Property(const detail::State* owner, const char* name, std::function<T()> getter, std::function<void(const T&)> setter)
+    Property(const detail::State* owner, const char* name, std::function<T()> getter,
+             std::function<void(const T&)> setter)
         : get_(std::move(getter)), set_(std::move(setter)), owner_(owner), name_(name) {}
     Property(const Property&) = delete;
 
@@ -119,28 +130,35 @@ template <class T> inline constexpr bool isProperty<Property<T>> = true;
 // operators below compute in variant arithmetic, so Enabled == True compares -1 with -1 and
 // ScaleWidth / 2 keeps Single precision.
 template <class A, class B>
-concept PropertyOperands = (detail::isProperty<A> || detail::isProperty<B>) && std::constructible_from<Variant, const A&> &&
-                           std::constructible_from<Variant, const B&>;
+concept PropertyOperands =
+    (detail::isProperty<A> ||
+     detail::isProperty<B>)&&std::constructible_from<Variant, const A&>&& std::constructible_from<Variant, const B&>;
 
-template <class A, class B> requires PropertyOperands<A, B>
-Variant operator+(const A& a, const B& b) { return Variant(a) + Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
-Variant operator-(const A& a, const B& b) { return Variant(a) - Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
-Variant operator*(const A& a, const B& b) { return Variant(a) * Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
-Variant operator/(const A& a, const B& b) { return Variant(a) / Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
+template <class A, class B>
+requires PropertyOperands<A, B> Variant operator+(const A& a, const B& b) { return Variant(a) + Variant(b); }
+template <class A, class B>
+requires PropertyOperands<A, B> Variant operator-(const A& a, const B& b) { return Variant(a) - Variant(b); }
+template <class A, class B>
+requires PropertyOperands<A, B> Variant operator*(const A& a, const B& b) { return Variant(a) * Variant(b); }
+template <class A, class B>
+requires PropertyOperands<A, B> Variant operator/(const A& a, const B& b) { return Variant(a) / Variant(b); }
+template <class A, class B>
+requires PropertyOperands<A, B>
 bool operator==(const A& a, const B& b) { return Variant(a) == Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
+template <class A, class B>
+requires PropertyOperands<A, B>
 bool operator!=(const A& a, const B& b) { return Variant(a) != Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
+template <class A, class B>
+requires PropertyOperands<A, B>
 bool operator<(const A& a, const B& b) { return Variant(a) < Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
+template <class A, class B>
+requires PropertyOperands<A, B>
 bool operator>(const A& a, const B& b) { return Variant(a) > Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
+template <class A, class B>
+requires PropertyOperands<A, B>
 bool operator<=(const A& a, const B& b) { return Variant(a) <= Variant(b); }
-template <class A, class B> requires PropertyOperands<A, B>
+template <class A, class B>
+requires PropertyOperands<A, B>
 bool operator>=(const A& a, const B& b) { return Variant(a) >= Variant(b); }
 
 // The arguments of the mouse events, by name.
@@ -164,8 +182,7 @@ public:
     // A member function of the owning form. Its parameters may be of other types that the
     // event's arguments convert to (a typed variable for a number).
     template <class F, class... Parameters>
-        requires(sizeof...(Parameters) == sizeof...(Args))
-    Event& operator=(void (F::*handler)(Parameters...)) {
+    requires(sizeof...(Parameters) == sizeof...(Args)) Event& operator=(void (F::*handler)(Parameters...)) {
         static_assert(std::is_base_of_v<Form, F>, "a handler is a member function of a form");
         F* form = dynamic_cast<F*>(owner_);
         if (!form) throw std::logic_error("a handler of one form bound to an event of another");

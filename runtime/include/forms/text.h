@@ -100,7 +100,7 @@ public:
     std::string List(int index) const;
 
     Event<> Change{*this, "Change"}; // the user edited the text
-    Event<> Click{*this, "Click"};  // the user picked an entry
+    Event<> Click{*this, "Click"};   // the user picked an entry
 };
 
 } // namespace forms

@@ -19,11 +19,11 @@ public:
     Error(int number, const std::string& description);
     int number() const;
 
-    static Error invalidArgument();      // 5
-    static Error overflow();             // 6
-    static Error subscriptOutOfRange();  // 9
-    static Error divisionByZero();       // 11
-    static Error typeMismatch();         // 13
+    static Error invalidArgument();     // 5
+    static Error overflow();            // 6
+    static Error subscriptOutOfRange(); // 9
+    static Error divisionByZero();      // 11
+    static Error typeMismatch();        // 13
 
 private:
     int number_;
@@ -44,13 +44,14 @@ template <class P>
 concept PropertyValue = requires(const P& p) {
     typename P::value_type;
     { p.get() } -> std::convertible_to<typename P::value_type>;
-} && std::constructible_from<Variant, typename P::value_type>;
+}
+&&std::constructible_from<Variant, typename P::value_type>;
 
 // Whole numbers that make a variant; characters are left out so that 'x' cannot slip in as a number.
 template <class T>
-concept WholeNumber = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                      !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
-                      !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+concept WholeNumber =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 class Variant {
 public:
@@ -61,8 +62,7 @@ public:
 
     // Types of up to 32 bits start as Integer, wider ones as Long; a value that does not fit
     // moves on to Long, then Double.
-    template <WholeNumber T>
-    Variant(T number) {
+    template <WholeNumber T> Variant(T number) {
         if (sizeof(T) <= sizeof(std::int32_t) && std::in_range<std::int16_t>(number)) {
             value_ = static_cast<std::int16_t>(number);
         } else if (std::in_range<std::int32_t>(number)) {
@@ -72,14 +72,12 @@ public:
         }
     }
     // Truth values are -1 and 0. A template, so that pointers do not turn into truth values.
-    template <std::same_as<bool> B>
-    Variant(B truth) : value_(static_cast<std::int16_t>(truth ? -1 : 0)) {}
-    Variant(float number);   // Error 6 for an infinity or NaN
-    Variant(double number);  // Error 6 for an infinity or NaN
+    template <std::same_as<bool> B> Variant(B truth) : value_(static_cast<std::int16_t>(truth ? -1 : 0)) {}
+    Variant(float number);  // Error 6 for an infinity or NaN
+    Variant(double number); // Error 6 for an infinity or NaN
     Variant(const char* text) : value_(std::string(text)) {}
     Variant(std::string text) : value_(std::move(text)) {}
-    template <PropertyValue P>
-    Variant(const P& p) : Variant(p.get()) {}
+    template <PropertyValue P> Variant(const P& p) : Variant(p.get()) {}
 
     // When the type must be forced rather than chosen from the value.
     static Variant integer(std::int16_t number);
@@ -93,11 +91,11 @@ public:
     // A number, empty, or a text that reads wholly as a number.
     bool isNumeric() const;
 
-    double toNumber() const;      // Empty 0; a text that is no number is Error 13
-    std::string toText() const;   // Empty ""; numbers without a blank in front
-    Variant toInteger() const;    // halves to even; Error 6 outside 16 bits
-    Variant toLong() const;       // halves to even; Error 6 outside 32 bits
-    Variant toSingle() const;     // Error 6 beyond the range of a float
+    double toNumber() const;    // Empty 0; a text that is no number is Error 13
+    std::string toText() const; // Empty ""; numbers without a blank in front
+    Variant toInteger() const;  // halves to even; Error 6 outside 16 bits
+    Variant toLong() const;     // halves to even; Error 6 outside 32 bits
+    Variant toSingle() const;   // Error 6 beyond the range of a float
     Variant toDouble() const;
 
     std::int16_t integerValue() const;
@@ -126,25 +124,23 @@ namespace detail {
 Variant numericOperand(const Variant& v);
 // v converted as a property of type kind takes it (Integer, Long, Single, Double or Text).
 Variant toType(const Variant& v, Variant::Type kind);
-}  // namespace detail
+} // namespace detail
 
 // A variable of one fixed type, as a handler declares it. What it is given converts by the rules
 // of a property of that type: a number stored in an Integer or a Long is rounded, halves to even,
 // and one out of range is Error 6; a text must read as a number. It starts as 0 or as empty text,
 // and reads as a variant of its type.
-template <Variant::Type Kind>
-class TypedVariable {
+template <Variant::Type Kind> class TypedVariable {
     static_assert(Kind != Variant::Type::Empty, "a typed variable has a type");
 
 public:
     TypedVariable() : value_(detail::toType(Variant(), Kind)) {}
     template <class U>
-        requires std::constructible_from<Variant, const U&>
-    TypedVariable(const U& value) : value_(detail::toType(Variant(value), Kind)) {}
+    requires std::constructible_from<Variant, const U&> TypedVariable(const U& value)
+        : value_(detail::toType(Variant(value), Kind)) {}
 
     template <class U>
-        requires std::constructible_from<Variant, const U&>
-    TypedVariable& operator=(const U& value) {
+    requires std::constructible_from<Variant, const U&> TypedVariable& operator=(const U& value) {
         value_ = detail::toType(Variant(value), Kind);
         return *this;
     }
@@ -155,8 +151,8 @@ private:
     Variant value_;
 };
 
-using Integer = TypedVariable<Variant::Type::Integer>;  // 16 bits
-using Long = TypedVariable<Variant::Type::Long>;        // 32 bits
+using Integer = TypedVariable<Variant::Type::Integer>; // 16 bits
+using Long = TypedVariable<Variant::Type::Long>;       // 32 bits
 using Single = TypedVariable<Variant::Type::Single>;
 using Double = TypedVariable<Variant::Type::Double>;
 using String = TypedVariable<Variant::Type::Text>;
@@ -179,6 +175,6 @@ LeadingNumber leadingNumber(std::string_view text);
 // Rounds halves to even without depending on the floating-point environment's rounding mode.
 double roundHalfEven(double number);
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace forms
+} // namespace forms

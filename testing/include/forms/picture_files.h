@@ -18,8 +18,8 @@ struct BitmapKind {
     const char* name;
     int width;
     int height;
-    int bits;             // 1, 4, 8, 24 or 32
-    bool runs = false;    // compressed in runs: 8 bits (RLE8) or 4 bits (RLE4)
+    int bits;               // 1, 4, 8, 24 or 32
+    bool runs = false;      // compressed in runs: 8 bits (RLE8) or 4 bits (RLE4)
     bool oldHeader = false; // the 12-byte header with three-byte colours
     bool topDown = false;   // rows stored from the top, by a negative height
 };

@@ -30,7 +30,23 @@ struct Session;
 struct SnapshotData;
 } // namespace detail
 
-enum class Key { Tab, BackTab, Space, Enter, Escape, Up, Down, Left, Right, Home, End, PageUp, PageDown, Backspace, Delete };
+enum class Key {
+    Tab,
+    BackTab,
+    Space,
+    Enter,
+    Escape,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Backspace,
+    Delete
+};
 
 // A mouse button, numbered as handlers get it.
 enum class Button { Left = 1, Right = 2, Middle = 4 };
@@ -131,11 +147,11 @@ public:
     std::string defaultButton;
     BoxIcon icon = BoxIcon::None;
     bool input = false;
-    std::string field;                // an input box's edit field, as it opened
+    std::string field; // an input box's edit field, as it opened
 
     void press(const std::string& button); // clicks it with the mouse
     void key(Key key);
-    void type(const std::string& text);    // replaces the edit field's text, as typed
+    void type(const std::string& text); // replaces the edit field's text, as typed
     void closeBox();
 
 private:
@@ -149,8 +165,8 @@ public:
     explicit Driver(std::shared_ptr<detail::Session> session);
 
     // The program.
-    bool ended();                // true once the program has ended
-    bool waitForEnd();           // waits a while for the end; false if the program runs on
+    bool ended();      // true once the program has ended
+    bool waitForEnd(); // waits a while for the end; false if the program runs on
     template <class T> T& form() { return static_cast<T&>(loadedOrFail(typeid(T))); }
     template <class T> bool isLoaded() { return isLoaded(typeid(T)); }
 
@@ -184,11 +200,11 @@ public:
 
     // The keyboard, into the window that has the focus.
     void key(Key key);
-    void key(Key key, Modifiers modifiers);    // Shift+End, say
+    void key(Key key, Modifiers modifiers);     // Shift+End, say
     void key(char letter, Modifiers modifiers); // Ctrl+C, say
-    void accessKey(char letter); // Alt with the letter
+    void accessKey(char letter);                // Alt with the letter
     void type(const std::string& text);
-    std::string focused();       // the Name of the control with the focus, or ""
+    std::string focused(); // the Name of the control with the focus, or ""
     // The text the user would paste: what was last copied.
     std::string clipboardText();
 
@@ -288,8 +304,7 @@ struct EndingName {
 
 // The usual ways to end a program whose Exit button has the focus at start and the access key
 // Alt+X: a click on it, Alt+X, Space on it, and the window's close box; then any further ways.
-template <class F>
-std::vector<Ending<F>> exitEndings(CommandButton F::*exit, std::vector<Ending<F>> further = {}) {
+template <class F> std::vector<Ending<F>> exitEndings(CommandButton F::*exit, std::vector<Ending<F>> further = {}) {
     std::vector<Ending<F>> endings{
         {"ExitClicked", [exit](Driver& d, F& form) { d.click(form.*exit); }},
         {"AltX", [](Driver& d, F&) { d.accessKey('x'); }},
