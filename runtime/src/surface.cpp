@@ -180,10 +180,11 @@ void SurfaceCore::dot(double x, double y, Color color) {
     const QRgb rgb = pixelOf(color);
     for (const Span& span : dotSpans(centre - QPointF(px, py)))
         lines.fill(py + span.row, px + span.first, px + span.last, rgb);
-    // The widget's pixels that the dot's image pixels fall in.
+    // The widget's pixels that the dot's image pixels fall in: the same ones at a ratio of 1.
     const QRect pixels = dotBounds_.translated(px, py).intersected(target.rect());
-    show(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio)
-             .toAlignedRect());
+    show(ratio == 1 ? pixels
+                    : QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio)
+                          .toAlignedRect());
 }
 
 // A ring one pixel thick round the corner (cx, cy) shared by the four middle pixels of a square

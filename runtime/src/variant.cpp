@@ -292,6 +292,19 @@ bool Variant::isNumeric() const {
 }
 
 double Variant::toNumber() const {
+    // The numbers by hand: arithmetic and drawing convert several on every pass of a loop.
+    switch (type()) {
+    case Type::Integer:
+        return *std::get_if<std::int16_t>(&value_);
+    case Type::Long:
+        return *std::get_if<std::int32_t>(&value_);
+    case Type::Single:
+        return *std::get_if<float>(&value_);
+    case Type::Double:
+        return *std::get_if<double>(&value_);
+    default:
+        break;
+    }
     return std::visit(Overloaded{
                           [](std::monostate) { return 0.0; },
                           [](std::int16_t n) { return static_cast<double>(n); },
