@@ -7,9 +7,9 @@ namespace Trivane {
 
 using namespace forms;
 
-void frmFront::cmdHisWindow_Click() { forms::form<frmHisWindow>().Show(Modal); }
+void frmFront::cmdHisWindow_Click() { form<frmHisWindow>().Show(Modal); }
 
-void frmFront::cmdHerWindow_Click() { forms::form<frmHerWindow>().Show(Modal); }
+void frmFront::cmdHerWindow_Click() { form<frmHerWindow>().Show(Modal); }
 
 void frmFront::cmdExit_Click() { endProgram(); }
 

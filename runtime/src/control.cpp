@@ -122,7 +122,7 @@ Component::Component(Form& form, std::string name, std::unique_ptr<State> state)
 Component::~Component() { std::erase(Access::state(*form_).components, this); }
 
 Control::Control(Container& parent, const std::string& name, std::unique_ptr<ControlState> state)
-    : Component(parent.form(), name, std::move(state)),
+    : Component(parent.owner(), name, std::move(state)),
       Left(placeOf(stateOf<ControlState>(*this), "Left", &ControlState::left)),
       Top(placeOf(stateOf<ControlState>(*this), "Top", &ControlState::top)),
       Width(placeOf(stateOf<ControlState>(*this), "Width", &ControlState::width)),

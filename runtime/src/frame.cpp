@@ -57,7 +57,7 @@ public:
 Frame::Frame(Container& parent, const Layout& layout)
     : Control(parent, layout.Name, build<FrameState>(parent, layout)), Caption(captionOf(stateOf(*this))),
       BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))) {
-    attachContainer(Component::form(), stateOf<FrameState>(*this));
+    attachContainer(owner(), stateOf<FrameState>(*this));
 }
 
 } // namespace forms

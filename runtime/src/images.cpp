@@ -177,7 +177,7 @@ PictureBox::PictureBox(Container& parent, const Layout& layout)
       ScaleHeight(readOnly<float>("ScaleHeight",
                                   [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().height()); })) {
     PictureBoxState& state = stateOf<PictureBoxState>(*this);
-    attachContainer(Component::form(), state);
+    attachContainer(owner(), state);
     CanvasWidget& canvas = state.canvas();
     canvas.onClick = [this] { Click.raise(); };
     canvas.onDblClick = [this] { DblClick.raise(); };

@@ -73,7 +73,7 @@ Menu::Menu(Form& form, const Layout& layout) : Menu(form, layout.Name, build<Men
     QObject::connect(stateOf<MenuState>(*this).menu, &QMenu::aboutToShow, [this] { Click.raise(); });
 }
 
-Menu::Menu(Menu& parent, const Layout& layout) : Menu(parent.form(), layout.Name, build<MenuState>(parent, layout)) {
+Menu::Menu(Menu& parent, const Layout& layout) : Menu(parent.owner(), layout.Name, build<MenuState>(parent, layout)) {
     MenuState& state = stateOf<MenuState>(*this);
     QObject::connect(state.action, &QAction::triggered, [this, &state] {
         // Qt toggles a checkable item itself; here only code sets the check mark.

@@ -178,7 +178,7 @@ ShapeControl::ShapeControl(Container& parent, const Layout& layout)
                               &ShapeState::checkFillStyle)) {}
 
 Line::Line(Container& parent, const Layout& layout)
-    : Component(parent.form(), layout.Name, build<LineState>(parent, layout)),
+    : Component(parent.owner(), layout.Name, build<LineState>(parent, layout)),
       X1(stateProperty(stateOf<LineState>(*this), "X1", &LineState::x1, &LineState::showPlace)),
       Y1(stateProperty(stateOf<LineState>(*this), "Y1", &LineState::y1, &LineState::showPlace)),
       X2(stateProperty(stateOf<LineState>(*this), "X2", &LineState::x2, &LineState::showPlace)),

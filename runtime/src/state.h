@@ -128,7 +128,7 @@ public:
 
     template <class L>
     ControlState(Container& parent, const L& layout)
-        : State(layout), form(parent.form()), container(Access::container(parent)) {
+        : State(layout), form(parent.owner()), container(Access::container(parent)) {
         if constexpr (requires { layout.Left; }) {
             left = layout.Left;
             top = layout.Top;

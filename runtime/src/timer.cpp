@@ -26,7 +26,7 @@ void checkInterval(const std::int32_t& interval) { checkRange(interval, 0, INT32
 } // namespace
 
 TimerControl::TimerControl(Container& parent, const Layout& layout)
-    : Component(parent.form(), layout.Name, build<TimerState>(layout)),
+    : Component(parent.owner(), layout.Name, build<TimerState>(layout)),
       Interval(stateProperty(stateOf<TimerState>(*this), "Interval", &TimerState::interval, &TimerState::showEnabled,
                              &checkInterval)),
       Enabled(enabledOf(stateOf(*this))) {

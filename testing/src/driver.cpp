@@ -459,7 +459,7 @@ void Driver::closeLeftoverBox() {
 PixelArea Driver::area(const Control& control) {
     return read([&control] {
         QWidget& widget = widgetOf(loaded(&control));
-        const QPoint at = widget.mapTo(&clientOf(control.form()), QPoint(0, 0));
+        const QPoint at = widget.mapTo(&clientOf(control.owner()), QPoint(0, 0));
         return PixelArea{at.x(), at.y(), widget.width(), widget.height()};
     });
 }
@@ -539,7 +539,7 @@ void Driver::click(const Menu& menu) {
     act([session, &menu] {
         QAction& action = seam::actionOf(loaded(&menu));
         QWidget* host = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!host || !host->actions().contains(&action)) host = windowOf(loaded(&menu.form())).findChild<QMenuBar*>();
+        if (!host || !host->actions().contains(&action)) host = windowOf(loaded(&menu.owner())).findChild<QMenuBar*>();
         if (!host || !host->actions().contains(&action))
             throw std::runtime_error("The menu " + menu.Name + " is neither in the menu bar nor in the open menu");
         const QRect place = qobject_cast<QMenu*>(host) ? static_cast<QMenu*>(host)->actionGeometry(&action)

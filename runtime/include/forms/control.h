@@ -37,7 +37,7 @@ public:
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
-    Form& form() const { return *form_; }
+    Form& owner() const { return *form_; }
 
 protected:
     Container() = default;
@@ -61,7 +61,7 @@ public:
     virtual ~Component();
 
     const std::string Name;
-    Form& form() const { return *form_; }
+    Form& owner() const { return *form_; }
 
 protected:
     // Joins the form's list of controls, in the order the form stores them. The state holds the
@@ -76,7 +76,7 @@ private:
 
 template <class... Args>
 Event<Args...>::Event(const Component& control, const char* name, ArgumentNames argumentNames)
-    : owner_(&control.form()), control_(&control), name_(name), argumentNames_(argumentNames) {}
+    : owner_(&control.owner()), control_(&control), name_(name), argumentNames_(argumentNames) {}
 
 // A control with a place on its container: position and size in twips, shown or hidden, enabled.
 class Control : public Component {

@@ -9,6 +9,7 @@ namespace forms {
 
 class Frame : public Control, public Container {
 public:
+    using Component::owner; // the form it sits on, whether reached as a control or as a container
     struct Layout {
         std::string Name{};
         std::string Caption{};

@@ -40,6 +40,7 @@ public:
 // The picture is drawn unscaled from the top left corner; AutoSize fits the box to it.
 class PictureBox : public Control, public Container, public Canvas {
 public:
+    using Component::owner; // the form it sits on, whether reached as a control or as a container
     struct Layout {
         std::string Name{};
         float Left = 0;
