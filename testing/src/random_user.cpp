@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -99,6 +101,70 @@ int depth(const QWidget& widget) {
     return levels;
 }
 
+// What a key works when it arrives at the widget: the item current in an open drop-down, or the
+// innermost control that holds the widget (a container holds the controls in it). On the
+// program's thread.
+struct KeyTarget {
+    std::string form;
+    std::string control;
+};
+
+KeyTarget keyTargetOf(const QWidget& widget) {
+    if (auto* menu = qobject_cast<const QMenu*>(&widget)) {
+        for (Form* form : seam::loadedForms())
+            for (const Component* component : seam::componentsOf(*form))
+                if (auto* item = dynamic_cast<const Menu*>(component);
+                    item && menu->activeAction() == &seam::actionOf(*item))
+                    return {form->Name, item->Name};
+        return {};
+    }
+    for (const QWidget* up = &widget; up; up = up->parentWidget())
+        for (Form* form : seam::loadedForms())
+            for (const Control* control : seam::controlsOf(*form))
+                if (&seam::widgetOf(*control) == up) return {form->Name, control->Name};
+    return {};
+}
+
+// Sees each key press as the program's thread delivers it and notes what it worked there. A look
+// at the scene comes a moment before the key: a handler that pumps events may meanwhile move the
+// focus (disabling the button that had it), and the key works where it arrives, not where the
+// focus was.
+class KeyWatch : public QObject {
+public:
+    KeyWatch() { QApplication::instance()->installEventFilter(this); }
+
+    // From the script's thread: forget the presses so far; what each press since then reached.
+    void clear() {
+        std::lock_guard lock(mutex_);
+        reached_.clear();
+    }
+    std::vector<KeyTarget> reached() {
+        std::lock_guard lock(mutex_);
+        return reached_;
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        // A press comes to its window first, then to the widget with the focus, then perhaps on up
+        // through that widget's parents: the first widget is the one it reached.
+        if (!receiver->isWidgetType()) {
+            pressArrived_ = false;
+        } else if (!pressArrived_) {
+            pressArrived_ = true;
+            KeyTarget target = keyTargetOf(static_cast<const QWidget&>(*receiver));
+            std::lock_guard lock(mutex_);
+            reached_.push_back(std::move(target));
+        }
+        return false;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<KeyTarget> reached_;
+    bool pressArrived_ = false; // the program's thread's own
+};
+
 // On the program's thread.
 Scene look() {
     Scene scene;
@@ -107,8 +173,8 @@ Scene look() {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (popup) scene.menuOnScreen = popup->geometry();
     QWidget* keys = keyWindow();
-    QWidget* focus = keys ? keys->focusWidget() : nullptr;
-    int focusDepth = -1;
+    if (QWidget* focus = keys ? keys->focusWidget() : nullptr) scene.focus = keyTargetOf(*focus).control;
+    if (popup) scene.menuCurrent = keyTargetOf(*popup).control;
     for (Form* form : seam::loadedForms()) {
         QWidget& top = seam::windowOf(*form);
         if (!top.isVisible()) continue;
@@ -121,11 +187,6 @@ Scene look() {
             const char key = accessKeyOf(captionOf(*component));
             if (auto* control = dynamic_cast<const Control*>(component)) {
                 QWidget& widget = seam::widgetOf(*control);
-                // The innermost control that holds the focus: a container holds the controls in it.
-                if (focus && (&widget == focus || widget.isAncestorOf(focus)) && depth(widget) > focusDepth) {
-                    scene.focus = control->Name;
-                    focusDepth = depth(widget);
-                }
                 if (key) scene.accessKeys.emplace(key, control->Name);
                 if (!widget.isVisible()) continue;
                 QRect shown(widget.mapTo(&client, QPoint(0, 0)), widget.size());
@@ -156,7 +217,6 @@ Scene look() {
                                               false,
                                               QRect(popup->mapToGlobal(place.topLeft()), place.size())});
                     if (key) scene.menuKeys.emplace(key, menu->Name);
-                    if (popup->activeAction() == action) scene.menuCurrent = menu->Name;
                 }
             }
         }
@@ -231,15 +291,19 @@ private:
     // Chooses the next event, sends it, and says what it was.
     void next(Driver& d);
     void answer(Driver& d);
-    // An event at a window, prepared: what it will be, and how to send it.
+    // An event at a window, prepared: what it will be, and how to send it. A key is sent before
+    // anyone can say for sure what it reaches, so the sending puts that into the event.
     struct Prepared {
         UserEvent event;
-        std::function<void()> send;
+        std::function<void(UserEvent&)> send;
     };
     Prepared prepare(Driver& d, const Scene& scene);
     Prepared mouse(Driver& d, const Scene& scene, const Window& window);
     Prepared keyboard(Driver& d, const Scene& scene);
     Prepared windowSystem(Driver& d, const Window& window);
+    // Sends keys and makes the event name what the press at `press` of them reached, and whether
+    // that worked it as a button; a press that never arrived worked nothing.
+    void sendKeys(UserEvent& event, std::size_t press, bool works, const std::function<void()>& send);
     std::string text();
     Modifiers modifiers();
     Button button();
@@ -255,6 +319,7 @@ private:
     int answers_ = 0;
     int underModal_ = 0; // events while a modal form was open
     std::map<std::string, int> endings_;
+    KeyWatch keys_;
 };
 
 void RandomUser::run(const Program& program) {
@@ -325,7 +390,7 @@ void RandomUser::next(Driver& d) {
         prepared = prepare(d, scene);
     record(prepared.event);
     SCOPED_TRACE(where());
-    prepared.send();
+    prepared.send(last_);
 }
 
 void RandomUser::answer(Driver& d) {
@@ -357,12 +422,12 @@ RandomUser::Prepared RandomUser::prepare(Driver& d, const Scene& scene) {
     if (!scene.openMenu.empty() && chance(50)) {
         const Reachable& item = pick(scene.openMenu);
         return {{UserEvent::Kind::Click, window.name, item.name, "menu item", true, false},
-                [&d, menu = item.menu] { d.click(*menu); }};
+                [&d, menu = item.menu](UserEvent&) { d.click(*menu); }};
     }
     if (!window.menuBar.empty() && chance(4)) {
         const Reachable& title = pick(window.menuBar);
         return {{UserEvent::Kind::Click, window.name, title.name, "menu", true, window.blocked},
-                [&d, menu = title.menu] { d.click(*menu); }};
+                [&d, menu = title.menu](UserEvent&) { d.click(*menu); }};
     }
     const std::uint64_t kind = below(100);
     if (kind < 50) return mouse(d, scene, window);
@@ -393,25 +458,27 @@ RandomUser::Prepared RandomUser::mouse(Driver& d, const Scene& scene, const Wind
     const std::uint64_t kind = below(100);
     if (kind < 60) {
         return {{UserEvent::Kind::Click, window.name, reached, "button " + how, works, window.blocked},
-                [&d, form, x, y, pressed, held] { d.click(*form, x, y, pressed, held); }};
+                [&d, form, x, y, pressed, held](UserEvent&) { d.click(*form, x, y, pressed, held); }};
     }
     if (kind < 75) {
         return {{UserEvent::Kind::DoubleClick, window.name, reached, "button " + how, works, window.blocked},
-                [&d, form, x, y, pressed, held] { d.doubleClick(*form, x, y, pressed, held); }};
+                [&d, form, x, y, pressed, held](UserEvent&) { d.doubleClick(*form, x, y, pressed, held); }};
     }
     const auto bar = std::find_if(window.controls.begin(), window.controls.end(),
                                   [&](const Reachable& c) { return c.scrollBar && c.name == reached; });
     if (bar != window.controls.end() && chance(50)) {
         const int dx = static_cast<int>(below(201)) - 100, dy = static_cast<int>(below(201)) - 100;
         return {{UserEvent::Kind::Drag, window.name, reached, "the thumb", false, window.blocked},
-                [&d, target = static_cast<const ScrollBar*>(bar->control), dx, dy] { d.dragThumb(*target, dx, dy); }};
+                [&d, target = static_cast<const ScrollBar*>(bar->control), dx, dy](UserEvent&) {
+                    d.dragThumb(*target, dx, dy);
+                }};
     }
     std::vector<QPoint> path;
     for (std::uint64_t steps = 1 + below(4); steps > 0; --steps) path.push_back(point());
     // A drag works a control only where it ends on the control it began on, as a click does.
     const bool worked = works && controlAt(scene, window, path.back().x(), path.back().y()) == reached;
     return {{UserEvent::Kind::Drag, window.name, reached, "button " + how, worked, window.blocked},
-            [&d, form, x, y, pressed, held, path] {
+            [&d, form, x, y, pressed, held, path](UserEvent&) {
                 d.press(*form, x, y, pressed, held);
                 for (const QPoint& p : path) {
                     if (d.ended() || d.boxOpen()) return;
@@ -447,14 +514,24 @@ RandomUser::Prepared RandomUser::keyboard(Driver& d, const Scene& scene) {
                                   : found == scene.accessKeys.end() ? ""
                                                                     : found->second;
         return {{UserEvent::Kind::AccessKey, window, works, std::string("Alt+") + letter, !works.empty(), false},
-                [&d, letter] { d.accessKey(letter); }};
+                [&d, letter](UserEvent&) { d.accessKey(letter); }};
     }
     if (kind < 30) {
         const std::string typed = text();
-        const std::string works = menu ? chosen(scene, typed) : scene.focus;
-        const bool blank = typed.find(' ') != std::string::npos;
-        return {{UserEvent::Kind::Typing, window, works, typed, menu ? !works.empty() : blank && !works.empty(), false},
-                [&d, typed] { d.type(typed); }};
+        if (menu) {
+            const std::string works = chosen(scene, typed);
+            return {{UserEvent::Kind::Typing, window, works, typed, !works.empty(), false},
+                    [&d, typed](UserEvent&) { d.type(typed); }};
+        }
+        // The blank is the key that works the control it reaches; a text without one names where
+        // its first key went.
+        const std::size_t blank = typed.find(' ');
+        return {{UserEvent::Kind::Typing, window, scene.focus, typed,
+                 blank != std::string::npos && !scene.focus.empty(), false},
+                [this, &d, typed, blank](UserEvent& event) {
+                    sendKeys(event, blank == std::string::npos ? 0 : blank, blank != std::string::npos,
+                             [&d, &typed] { d.type(typed); });
+                }};
     }
     static const std::vector<Key> keys = {
         Key::Tab,   Key::Tab,   Key::Tab,   Key::Tab,    Key::BackTab,  Key::Space,     Key::Space, Key::Space,
@@ -462,8 +539,19 @@ RandomUser::Prepared RandomUser::keyboard(Driver& d, const Scene& scene) {
         Key::Right, Key::Home,  Key::End,   Key::PageUp, Key::PageDown, Key::Backspace, Key::Delete};
     const Key key = pick(keys);
     const std::string reached = menu ? scene.menuCurrent : scene.focus;
-    const bool works = (key == Key::Space || key == Key::Enter) && !reached.empty();
-    return {{UserEvent::Kind::Key, window, reached, keyName(key), works, false}, [&d, key] { d.key(key); }};
+    const bool works = key == Key::Space || key == Key::Enter;
+    return {{UserEvent::Kind::Key, window, reached, keyName(key), works && !reached.empty(), false},
+            [this, &d, key, works](UserEvent& event) { sendKeys(event, 0, works, [&d, key] { d.key(key); }); }};
+}
+
+void RandomUser::sendKeys(UserEvent& event, std::size_t press, bool works, const std::function<void()>& send) {
+    keys_.clear();
+    send();
+    const std::vector<KeyTarget> reached = keys_.reached();
+    const KeyTarget target = press < reached.size() ? reached[press] : KeyTarget{};
+    if (!target.form.empty()) event.form = target.form;
+    event.control = target.control;
+    event.works = works && !target.control.empty();
 }
 
 RandomUser::Prepared RandomUser::windowSystem(Driver& d, const Window& window) {
@@ -473,18 +561,19 @@ RandomUser::Prepared RandomUser::windowSystem(Driver& d, const Window& window) {
         const float width = static_cast<float>(below(12000)), height = static_cast<float>(below(9000));
         return {{UserEvent::Kind::Resize, window.name, "",
                  std::to_string(int(width)) + " x " + std::to_string(int(height)), false, window.blocked},
-                [&d, form, width, height] { d.resize(*form, width, height); }};
+                [&d, form, width, height](UserEvent&) { d.resize(*form, width, height); }};
     }
     if (kind < 80) {
         const float left = static_cast<float>(below(15000)), top = static_cast<float>(below(12000));
         return {{UserEvent::Kind::Move, window.name, "", std::to_string(int(left)) + ", " + std::to_string(int(top)),
                  false, window.blocked},
-                [&d, form, left, top] { d.moveWindow(*form, left, top); }};
+                [&d, form, left, top](UserEvent&) { d.moveWindow(*form, left, top); }};
     }
     if (kind < 85)
         return {{UserEvent::Kind::Maximize, window.name, "", "", false, window.blocked},
-                [&d, form] { d.maximizeBox(*form); }};
-    return {{UserEvent::Kind::CloseBox, window.name, "", "", false, window.blocked}, [&d, form] { d.closeBox(*form); }};
+                [&d, form](UserEvent&) { d.maximizeBox(*form); }};
+    return {{UserEvent::Kind::CloseBox, window.name, "", "", false, window.blocked},
+            [&d, form](UserEvent&) { d.closeBox(*form); }};
 }
 
 std::string RandomUser::text() {
