@@ -177,9 +177,9 @@ int Figures::run() {
 int runBenchmark(const std::string& title, int argc, char** argv, const std::function<int(Figures&)>& body) {
     Figures figures(title, argc, argv);
     if (figures.early() >= 0) return figures.early();
-    forms::seam::reportErrorsWithoutBox();
     int status = 0;
     const forms::Program program{.Title = title, .Main = [&] {
+                                     forms::seam::reportErrorsWithoutBox();
                                      status = body(figures);
                                      forms::endProgram();
                                  }};

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Beeptick::frmBeeptick;
-using forms::testing::beepCount;
+using forms::testing::beepsAsked;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
@@ -42,9 +42,9 @@ void downArrow(Driver& d, frmBeeptick& form) { d.click(form.vsbFrequency, 127, 1
 
 // How many beeps sound while the program runs on for a while.
 std::uint64_t beepsDuring(std::chrono::milliseconds span) {
-    const std::uint64_t before = beepCount();
+    const std::uint64_t before = beepsAsked();
     std::this_thread::sleep_for(span);
-    return beepCount() - before;
+    return beepsAsked() - before;
 }
 
 // A timer never comes early (beyond Qt's 5 % for coarse timers), but it may come late on a busy
@@ -56,7 +56,7 @@ TEST(Beeptick, BeepsAboutTwiceASecondFromTheStart) {
         EXPECT_EQ(d.get(form.vsbFrequency.Value), 500);
         EXPECT_EQ(d.get(form.Timer1.Interval), 500);
         EXPECT_EQ(d.focused(), "cmdExit");
-        EXPECT_TRUE(d.waitUntil([] { return beepCount() >= 1; })) << "no beep without any user action";
+        EXPECT_TRUE(d.waitUntil([] { return beepsAsked() >= 1; })) << "no beep without any user action";
         const std::uint64_t beeps = beepsDuring(2000ms);
         EXPECT_GE(beeps, 1u);
         EXPECT_LE(beeps, 5u) << "faster than one beep every 500 ms";
@@ -71,7 +71,7 @@ TEST(Beeptick, AtTheBottomOneBeepEveryThreeSeconds) {
         EXPECT_EQ(d.get(form.Timer1.Interval), 3000);
         // The new interval starts counting at the change.
         EXPECT_EQ(beepsDuring(2500ms), 0u) << "a beep sooner than 3 s after the change";
-        EXPECT_TRUE(d.waitUntil([&, before = beepCount()] { return beepCount() > before; }));
+        EXPECT_TRUE(d.waitUntil([&, before = beepsAsked()] { return beepsAsked() > before; }));
         EXPECT_EQ(beepsDuring(2500ms), 0u) << "two beeps less than 3 s apart";
     });
 }
@@ -87,8 +87,8 @@ TEST(Beeptick, AtTheTopSilentUntilMovedDownAgain) {
         EXPECT_EQ(beepsDuring(1500ms), 0u) << "beeps at interval 0";
         downArrow(d, form);
         EXPECT_EQ(d.get(form.Timer1.Interval), 10);
-        const std::uint64_t before = beepCount();
-        EXPECT_TRUE(d.waitUntil([&] { return beepCount() >= before + 10; })) << "no beeps at interval 10";
+        const std::uint64_t before = beepsAsked();
+        EXPECT_TRUE(d.waitUntil([&] { return beepsAsked() >= before + 10; })) << "no beeps at interval 10";
     });
 }
 
@@ -99,8 +99,8 @@ TEST(Beeptick, DraggingChangesThePaceOnlyWhenTheThumbIsLetGo) {
         d.dragThumb(form.vsbFrequency, 0, 30, [&] {
             EXPECT_GT(d.get(form.vsbFrequency.Value), 500);
             EXPECT_EQ(d.get(form.Timer1.Interval), 500) << "the interval changed while the thumb was held";
-            const std::uint64_t before = beepCount();
-            EXPECT_TRUE(d.waitUntil([&] { return beepCount() >= before + 2; }))
+            const std::uint64_t before = beepsAsked();
+            EXPECT_TRUE(d.waitUntil([&] { return beepsAsked() >= before + 2; }))
                 << "the beeping stopped during the drag";
         });
         const std::int16_t value = d.get(form.vsbFrequency.Value);
@@ -114,10 +114,10 @@ TEST(Beeptick, EachTimerEventSoundsExactlyOneBeep) {
     runProgram(Beeptick::program, [](Driver& d) {
         auto& form = d.form<frmBeeptick>();
         setToTop(d);
-        const std::uint64_t before = beepCount();
+        const std::uint64_t before = beepsAsked();
         for (int tick = 1; tick <= 5; ++tick) {
             d.fireTimer(form.Timer1);
-            EXPECT_EQ(beepCount(), before + tick);
+            EXPECT_EQ(beepsAsked(), before + tick);
         }
     });
 }

@@ -1,7 +1,7 @@
 // Where the program stands on disk.
 
 #include "convert.h"
-#include "runtime.h"
+#include "run.h"
 
 #include <forms/program.h>
 
@@ -12,16 +12,11 @@ namespace forms {
 
 using namespace detail;
 
-namespace {
-QString folderElsewhere;
-} // namespace
-
-void detail::setProgramFolder(const std::string& folder) { folderElsewhere = toQString(folder); }
-
 Variant programFolder() {
     // Native separators; Qt's path has no separator at its end except at the root.
+    const std::string& elsewhere = currentRun().programFolder;
     const QString folder =
-        folderElsewhere.isEmpty() ? QCoreApplication::applicationDirPath() : QDir::cleanPath(folderElsewhere);
+        elsewhere.empty() ? QCoreApplication::applicationDirPath() : QDir::cleanPath(toQString(elsewhere));
     return Variant(fromQString(QDir::toNativeSeparators(folder)));
 }
 

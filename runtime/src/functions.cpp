@@ -1,6 +1,6 @@
 #include "forms/functions.h"
 
-#include "random_state.h"
+#include "run.h"
 
 #include <chrono>
 #include <cmath>
@@ -32,8 +32,6 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t reseedCount = 0;
-
 } // namespace
 
 namespace detail {
@@ -52,14 +50,10 @@ void RandomGenerator::restart() {
     taken_ = 0;
 }
 
-void RandomGenerator::reseed(std::uint64_t seed) {
-    state_ = mix(seed);
+void RandomGenerator::reseed(std::uint64_t clockTicks) {
+    ++reseeds_;
+    state_ = mix(clockTicks + reseeds_ * 0x9E3779B97F4A7C15ULL);
     taken_ = 0;
-}
-
-RandomGenerator& programRandom() {
-    static RandomGenerator generator;
-    return generator;
 }
 
 } // namespace detail
@@ -129,7 +123,7 @@ Variant rgbColor(const Variant& r, const Variant& g, const Variant& b) {
     return Variant::longValue(wholeWithin(r, 0, 255) | wholeWithin(g, 0, 255) << 8 | wholeWithin(b, 0, 255) << 16);
 }
 
-Variant nextRandom() { return Variant::single(detail::programRandom().next()); }
+Variant nextRandom() { return Variant::single(detail::currentRun().random.next()); }
 
 CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Variant& step)
     : counter_(detail::numericOperand(first)), last_(detail::numericOperand(last)), step_(detail::numericOperand(step)),
@@ -141,8 +135,7 @@ CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Varian
 
 void reseedRandom() {
     const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    ++reseedCount; // tells apart two reseeds within one tick of the clock
-    detail::programRandom().reseed(ticks + reseedCount * 0x9E3779B97F4A7C15ULL);
+    detail::currentRun().random.reseed(ticks);
 }
 
 } // namespace forms

@@ -1,9 +1,8 @@
 // Start and end of a program, the dispatch of every handler, loading and unloading forms.
 
 #include "form_state.h"
-#include "random_state.h"
+#include "run.h"
 #include "runtime.h"
-#include "sound_state.h"
 
 #include <forms/dialogs.h>
 #include <forms/program.h>
@@ -16,7 +15,6 @@
 #include <QPointer>
 
 #include <iostream>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,38 +22,27 @@ namespace forms::detail {
 
 namespace {
 
-struct RunState {
-    const Program* program = nullptr;
-    bool ending = false;
-    bool failing = false;
-    int exitStatus = 0;
-    int handlerDepth = 0;
-    bool startingUp = false; // the start-up form's loading, or Main, which is no handler of an event
-    std::vector<NestedLoop*> loops;
-    std::map<std::type_index, std::unique_ptr<Form>> loaded;
-    // Unloaded forms wait here until no handler is on the stack, since one of theirs may still run.
-    std::vector<std::unique_ptr<Form>> unloaded;
-    // Whether the program did something a user may notice (drew, wrote a property, loaded or
-    // unloaded a form) since the event pump last began handling events.
-    bool acted = true;
-};
+std::unique_ptr<Run>& runSlot() {
+    static std::unique_ptr<Run> run = std::make_unique<Run>();
+    return run;
+}
 
-RunState state;
-bool reportsWithoutBox = false;
+int innermostLoopBase() {
+    const Run& run = currentRun();
+    return run.loops.empty() ? 0 : run.loops.back()->base;
+}
 
-int innermostLoopBase() { return state.loops.empty() ? 0 : state.loops.back()->base; }
-
-void destroyUnloaded() { state.unloaded.clear(); }
+void destroyUnloaded() { currentRun().unloaded.clear(); }
 
 // Between events, with no handler on the stack: the program ends once no form is left.
 void afterOutermostHandler() {
     destroyUnloaded();
-    if (!state.ending && state.loaded.empty()) beginEnding(0);
+    if (const Run& run = currentRun(); !run.ending && run.loaded.empty()) beginEnding(0);
 }
 
 void report(const std::string& description) {
     std::cerr << currentProgram().Title << ": " << description << std::endl;
-    if (reportsWithoutBox) return;
+    if (currentRun().reportsWithoutBox) return;
     QMessageBox box(QMessageBox::Critical, toQString(currentProgram().Title), toQString(description), QMessageBox::Ok,
                     boxOwner());
     runDialog(box);
@@ -63,52 +50,57 @@ void report(const std::string& description) {
 
 } // namespace
 
-NestedLoop::NestedLoop(std::function<void()> quitLoop) : base(state.handlerDepth), quit(std::move(quitLoop)) {
-    state.loops.push_back(this);
+Run& currentRun() { return *runSlot(); }
+
+NestedLoop::NestedLoop(std::function<void()> quitLoop) : base(currentRun().handlerDepth), quit(std::move(quitLoop)) {
+    currentRun().loops.push_back(this);
 }
 
-NestedLoop::~NestedLoop() { state.loops.pop_back(); }
+NestedLoop::~NestedLoop() { currentRun().loops.pop_back(); }
 
-void reportErrorsWithoutBox() { reportsWithoutBox = true; }
-
-void noteProgramActed() { state.acted = true; }
+void noteProgramActed() { currentRun().acted = true; }
 
 void stopIfEnding() {
-    if (state.ending) throw EndRequest{};
+    if (currentRun().ending) throw EndRequest{};
 }
 
 void beginEnding(int status) {
-    if (state.ending) return;
-    state.ending = true;
-    state.exitStatus = status;
-    for (auto it = state.loops.rbegin(); it != state.loops.rend(); ++it)
+    Run& run = currentRun();
+    if (run.ending) return;
+    run.ending = true;
+    run.exitStatus = status;
+    for (auto it = run.loops.rbegin(); it != run.loops.rend(); ++it)
         if ((*it)->quit) (*it)->quit();
 }
 
-const Program& currentProgram() { return *state.program; }
+const Program& currentProgram() { return *currentRun().program; }
 
-int handlerNesting() { return state.handlerDepth - (state.startingUp ? 1 : 0); }
+int handlerNesting() {
+    const Run& run = currentRun();
+    return run.handlerDepth - (run.startingUp ? 1 : 0);
+}
 
-bool handlersRun() { return !state.ending && !state.failing; }
+bool handlersRun() { return !currentRun().ending && !currentRun().failing; }
 
-int loadedFormCount() { return static_cast<int>(state.loaded.size()); }
+int loadedFormCount() { return static_cast<int>(currentRun().loaded.size()); }
 
 std::vector<Form*> loadedForms() {
     std::vector<Form*> forms;
-    for (const auto& [type, form] : state.loaded) forms.push_back(form.get());
+    for (const auto& [type, form] : currentRun().loaded) forms.push_back(form.get());
     return forms;
 }
 
 void failWith(const std::string& description) {
-    if (state.ending || state.failing) return;
-    state.failing = true;
+    if (!handlersRun()) return;
+    currentRun().failing = true;
     report(description);
     beginEnding(1);
 }
 
 void dispatch(const std::function<void()>& handler) {
-    if (state.ending || state.failing) return;
-    ++state.handlerDepth;
+    if (!handlersRun()) return;
+    Run& run = currentRun();
+    ++run.handlerDepth;
     try {
         handler();
     } catch (const EndRequest&) {
@@ -120,10 +112,10 @@ void dispatch(const std::function<void()>& handler) {
     } catch (...) {
         failWith("Error: an unknown failure in a handler");
     }
-    --state.handlerDepth;
-    if (state.handlerDepth == 0) afterOutermostHandler();
+    --run.handlerDepth;
+    if (run.handlerDepth == 0) afterOutermostHandler();
     // A handler called from another handler (a Value set in code raising Click) unwinds its caller too.
-    if (state.ending && state.handlerDepth > innermostLoopBase()) throw EndRequest{};
+    if (run.ending && run.handlerDepth > innermostLoopBase()) throw EndRequest{};
 }
 
 QWidget* boxOwner() {
@@ -146,15 +138,16 @@ int runDialog(QDialog& dialog) {
 }
 
 Form* findForm(std::type_index type) {
-    auto found = state.loaded.find(type);
-    return found == state.loaded.end() ? nullptr : found->second.get();
+    const auto& loaded = currentRun().loaded;
+    const auto found = loaded.find(type);
+    return found == loaded.end() ? nullptr : found->second.get();
 }
 
 Form& adoptForm(std::type_index type, std::unique_ptr<Form> form) {
     stopIfEnding();
     noteProgramActed();
     Form& loaded = *form;
-    state.loaded[type] = std::move(form);
+    currentRun().loaded[type] = std::move(form);
     traceLine(loaded.Name + " loaded");
     loaded.Load.raise();
     stopIfEnding();
@@ -183,10 +176,11 @@ bool unload(FormState& core) {
     noteProgramActed();
     core.window->hide();
     if (core.modalLoop) core.modalLoop->exit();
-    for (auto it = state.loaded.begin(); it != state.loaded.end(); ++it) {
+    Run& run = currentRun();
+    for (auto it = run.loaded.begin(); it != run.loaded.end(); ++it) {
         if (it->second.get() == core.form) {
-            state.unloaded.push_back(std::move(it->second));
-            state.loaded.erase(it);
+            run.unloaded.push_back(std::move(it->second));
+            run.loaded.erase(it);
             break;
         }
     }
@@ -214,37 +208,36 @@ int run(const Program& program, int argc, char** argv) {
         application = start::openApplication(argc, argv, program.Title);
     }
 
-    state = RunState{};
-    state.program = &program;
-    programRandom().restart();
-    restartSound();
+    // A new run: nothing that the one before set, drew or counted reaches it.
+    runSlot() = std::make_unique<Run>();
+    Run& thisRun = currentRun();
+    thisRun.program = &program;
     if (snapshot.value) snapshotOnceOpen(*snapshot.value);
     openTrace();
 
-    state.startingUp = true;
+    thisRun.startingUp = true;
     dispatch([&program] {
         if (program.Main)
             program.Main();
         else
             program.StartUpForm().Show();
     });
-    state.startingUp = false;
+    thisRun.startingUp = false;
 
-    if (!state.ending) {
+    if (!thisRun.ending) {
         QEventLoop mainLoop;
         NestedLoop frame([&mainLoop] { mainLoop.exit(); });
         mainLoop.exec();
     }
 
     // Ending: the forms go without Unload events, and a bell still sounding stops with them.
-    state.ending = true;
-    state.loaded.clear();
+    thisRun.ending = true;
+    thisRun.loaded.clear();
     destroyUnloaded();
     closeSound();
-    const int status = snapshotMissing() ? 1 : state.exitStatus;
+    const int status = snapshotMissing() ? 1 : thisRun.exitStatus;
     traceLine("the program ends with status " + std::to_string(status));
     closeTrace();
-    state = RunState{};
     return status;
 }
 
@@ -267,8 +260,9 @@ int pumpEvents() {
         // A loop that has done nothing since the last call would only spin until the next event,
         // using a whole core: then the pump waits for that event. Only an event can change what
         // the program does next, and it is handled the moment it comes.
-        const bool rest = !state.acted;
-        state.acted = false;
+        bool& acted = currentRun().acted;
+        const bool rest = !acted;
+        acted = false;
         QCoreApplication::processEvents(rest ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
     stopIfEnding();

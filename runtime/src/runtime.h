@@ -49,10 +49,6 @@ void closeRequested(FormState& form);
 // Reports an untrapped error to the user and on standard error, then ends the program.
 void failWith(const std::string& description);
 
-// For a run that nobody watches, such as a benchmark: an untrapped error is reported on standard
-// error only, not in a message box that would wait for an answer.
-void reportErrorsWithoutBox();
-
 // --snapshot: renders the first window that opens into the PNG file, then ends the program. Until
 // then no timer ticks, so that the picture is the window as it opens.
 void snapshotOnceOpen(const std::string& file);
@@ -65,6 +61,11 @@ bool snapshotMissing();
 void openTrace();
 void closeTrace();
 void traceLine(const std::string& text);
+
+// At the end of a run: whatever still sounds stops, so that the next run connects to the sound
+// server anew.
+void closeSound();
+
 // How many handlers of events are running, each inside the one before; and whether a new one would run.
 int handlerNesting();
 bool handlersRun();
@@ -73,9 +74,5 @@ bool handlersRun();
 QWidget* boxOwner();
 // Runs a dialog modally as a nested loop, and gives the focus back to its owner afterwards.
 int runDialog(class QDialog& dialog);
-
-// Puts the program folder elsewhere (a test's own folder); an empty folder puts it back beside
-// the program file.
-void setProgramFolder(const std::string& folder);
 
 } // namespace forms::detail

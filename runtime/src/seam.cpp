@@ -4,9 +4,7 @@
 
 #include "form_state.h"
 #include "picture_data.h"
-#include "random_state.h"
-#include "runtime.h"
-#include "sound_state.h"
+#include "run.h"
 #include "timer_state.h"
 
 namespace forms::seam {
@@ -41,7 +39,7 @@ void tick(const TimerControl& timer) { detail::stateOf<detail::TimerState>(timer
 
 void endProgram(int status) { detail::beginEnding(status); }
 
-void reportErrorsWithoutBox() { detail::reportErrorsWithoutBox(); }
+void reportErrorsWithoutBox() { detail::currentRun().reportsWithoutBox = true; }
 
 bool endsAtOnce(const std::exception_ptr& exception) {
     try {
@@ -53,9 +51,9 @@ bool endsAtOnce(const std::exception_ptr& exception) {
     }
 }
 
-void restartRandom() { detail::programRandom().restart(); }
+void restartRandom() { detail::currentRun().random.restart(); }
 
-std::uint64_t randomNumbersTaken() { return detail::programRandom().taken(); }
+std::uint64_t randomNumbersTaken() { return detail::currentRun().random.taken(); }
 
 std::vector<float> freshRandomNumbers(std::size_t count) {
     detail::RandomGenerator generator;
@@ -64,9 +62,9 @@ std::vector<float> freshRandomNumbers(std::size_t count) {
     return numbers;
 }
 
-void setProgramFolder(const std::string& folder) { detail::setProgramFolder(folder); }
+void setProgramFolder(const std::string& folder) { detail::currentRun().programFolder = folder; }
 
-std::uint64_t beepsAsked() { return detail::beepsAsked(); }
+std::uint64_t beepsAsked() { return detail::currentRun().beepsAsked; }
 
 QIcon formIcon(const Picture& picture) { return detail::iconOf(picture); }
 

@@ -2,25 +2,15 @@
 // the program. The gallery previews a program with it, and the README's pictures are made with it.
 
 #include "form_state.h"
-#include "runtime.h"
+#include "run.h"
 
 #include <QImage>
-#include <QTimer>
 
 #include <iostream>
-#include <memory>
 
 namespace forms::detail {
 
 namespace {
-
-struct Snapshot {
-    std::string file;
-    QTimer poll;
-    int passes = 0;
-    bool taken = false;
-};
-std::unique_ptr<Snapshot> snapshot;
 
 // The first form whose window shows, once the window system has made it active (then the focus
 // stands where the user first sees it), or after enough passes any that shows.
@@ -33,14 +23,15 @@ FormWindow* openedWindow(bool orAnyShown) {
 }
 
 void takeOnceOpen() {
-    FormWindow* window = openedWindow(++snapshot->passes > 200);
+    SnapshotRequest& snapshot = *currentRun().snapshot;
+    FormWindow* window = openedWindow(++snapshot.passes > 200);
     if (!window) return;
-    snapshot->poll.stop();
-    snapshot->taken = true;
-    if (window->grab().toImage().save(QString::fromStdString(snapshot->file), "PNG")) {
+    snapshot.poll.stop();
+    snapshot.taken = true;
+    if (window->grab().toImage().save(QString::fromStdString(snapshot.file), "PNG")) {
         beginEnding(0);
     } else {
-        std::cerr << currentProgram().Title << ": cannot write the snapshot " << snapshot->file << std::endl;
+        std::cerr << currentProgram().Title << ": cannot write the snapshot " << snapshot.file << std::endl;
         beginEnding(1);
     }
 }
@@ -48,19 +39,21 @@ void takeOnceOpen() {
 } // namespace
 
 void snapshotOnceOpen(const std::string& file) {
-    snapshot = std::make_unique<Snapshot>();
-    snapshot->file = file;
+    Run& run = currentRun();
+    SnapshotRequest& snapshot = run.snapshot.emplace();
+    snapshot.file = file;
     // Nobody is there to answer a box that reports an error.
-    reportErrorsWithoutBox();
+    run.reportsWithoutBox = true;
     // Looks in whichever event loop runs, the program's own event pump included.
-    snapshot->poll.setInterval(1);
-    QObject::connect(&snapshot->poll, &QTimer::timeout, takeOnceOpen);
-    snapshot->poll.start();
+    snapshot.poll.setInterval(1);
+    QObject::connect(&snapshot.poll, &QTimer::timeout, takeOnceOpen);
+    snapshot.poll.start();
 }
 
-bool timersHeld() { return snapshot != nullptr; }
+bool timersHeld() { return currentRun().snapshot.has_value(); }
 
 bool snapshotMissing() {
+    std::optional<SnapshotRequest>& snapshot = currentRun().snapshot;
     const bool missing = snapshot && !snapshot->taken;
     if (missing) std::cerr << currentProgram().Title << ": no window opened to take a snapshot of" << std::endl;
     snapshot.reset();

@@ -1,8 +1,7 @@
 // The beep: the desktop's bell sound through its sound server, or the display's bell where no
 // server or sound theme answers.
 
-#include "runtime.h"
-#include "sound_state.h"
+#include "run.h"
 
 #include <forms/program.h>
 
@@ -28,7 +27,6 @@ namespace {
 class Bell {
 public:
     void ring(const std::string& application) {
-        ++asked_;
         std::lock_guard lock(mutex_);
         if (!started_) {
             // Never waited for: a sound server that does not answer must not hold up the program's end.
@@ -52,9 +50,6 @@ public:
         changed_.notify_all();
         changed_.wait_for(lock, std::chrono::seconds(1), [this] { return !closing_; });
     }
-
-    void restartCount() { asked_ = 0; }
-    std::uint64_t asked() const { return asked_; }
 
 private:
     void work() {
@@ -129,13 +124,13 @@ private:
     std::uint64_t run_ = 0;
     std::string application_;
     std::atomic<bool> sounding_{false};
-    std::atomic<std::uint64_t> asked_{0};
     // The worker's own.
     ca_context* context_ = nullptr;
     bool unavailable_ = false;
 };
 
-// Lives as long as the process, with the worker that may still be waiting on a sound server.
+// Lives as long as the process, with the worker that may still be waiting on a sound server; what
+// is a run's own (how many beeps it asked for) is the run's.
 Bell& bell() {
     static Bell* const theBell = new Bell;
     return *theBell;
@@ -143,16 +138,15 @@ Bell& bell() {
 
 } // namespace
 
-void restartSound() { bell().restartCount(); }
-
 void closeSound() { bell().close(); }
-
-std::uint64_t beepsAsked() { return bell().asked(); }
 
 } // namespace forms::detail
 
 namespace forms {
 
-void beep() { detail::bell().ring(detail::currentProgram().Title); }
+void beep() {
+    ++detail::currentRun().beepsAsked;
+    detail::bell().ring(detail::currentProgram().Title);
+}
 
 } // namespace forms

@@ -6,7 +6,7 @@
 
 #include "form_state.h"
 #include "picture_data.h"
-#include "runtime.h"
+#include "run.h"
 #include "state.h"
 
 #include <forms/form.h>
@@ -27,12 +27,10 @@
 
 namespace forms::detail {
 
+// Whether the current run's channel is open: set and cleared with it, never on its own.
 bool traceOn = false;
 
 namespace {
-
-int channel = -1;
-bool channelIsSocket = false;
 
 // A reader that stops reading would hold the program up: a line that cannot go out within this
 // time ends the trace instead.
@@ -55,14 +53,16 @@ int connectSocket(const char* path) {
 }
 
 void write(const std::string& text) {
+    TraceChannel& channel = currentRun().trace;
     std::size_t written = 0;
     while (written < text.size()) {
-        const ssize_t n = channelIsSocket ? ::send(channel, text.data() + written, text.size() - written, MSG_NOSIGNAL)
-                                          : ::write(channel, text.data() + written, text.size() - written);
+        const ssize_t n = channel.isSocket
+                              ? ::send(channel.fd, text.data() + written, text.size() - written, MSG_NOSIGNAL)
+                              : ::write(channel.fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // The reader has gone: the program goes on untraced.
-            closeTrace();
+            channel.close();
             return;
         }
         written += static_cast<std::size_t>(n);
@@ -109,18 +109,21 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
+void TraceChannel::close() {
+    if (fd < 0) return;
+    traceOn = false;
+    ::close(fd);
+    fd = -1;
+}
+
 void openTrace() {
     const char* path = std::getenv("FORMS_TRACE");
     if (!path || !*path) return;
+    TraceChannel& channel = currentRun().trace;
     struct stat target {};
-    if (::stat(path, &target) == 0 && S_ISSOCK(target.st_mode)) {
-        channel = connectSocket(path);
-        channelIsSocket = true;
-    } else {
-        channel = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        channelIsSocket = false;
-    }
-    if (channel < 0) {
+    channel.isSocket = ::stat(path, &target) == 0 && S_ISSOCK(target.st_mode);
+    channel.fd = channel.isSocket ? connectSocket(path) : ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (channel.fd < 0) {
         std::cerr << currentProgram().Title << ": cannot write the trace to " << path << ": " << std::strerror(errno)
                   << std::endl;
         return;
@@ -128,11 +131,7 @@ void openTrace() {
     traceOn = true;
 }
 
-void closeTrace() {
-    traceOn = false;
-    if (channel >= 0) ::close(channel);
-    channel = -1;
-}
+void closeTrace() { currentRun().trace.close(); }
 
 void traceLine(const std::string& text) {
     if (traceOn) line(text);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using forms::testing::beepCount;
+using forms::testing::beepsAsked;
 using forms::testing::Driver;
 using forms::testing::runProgram;
 using forms::testing::SoundServer;
@@ -61,13 +61,13 @@ TEST(Sound, BeepsFasterThanTheBellJoinItInsteadOfQueueing) {
         EXPECT_EQ(server.soundsStarted(), 0);
         EXPECT_EQ(server.soundingSamples(), 0u);
         d.click(form.cmdOnce);
-        EXPECT_EQ(beepCount(), 1u);
+        EXPECT_EQ(beepsAsked(), 1u);
         server.waitForQuiet();
         EXPECT_EQ(server.soundsStarted(), 1);
         EXPECT_GT(server.soundingSamples(), 0u) << "the bell did not reach the sink";
         d.click(form.cmdMany);
         EXPECT_TRUE(d.waitUntil([&] { return form.Beeps == 15; }));
-        EXPECT_EQ(beepCount(), 16u);
+        EXPECT_EQ(beepsAsked(), 16u);
         server.waitForQuiet();
         // The bell is shorter than the 300 ms of beeping, so a few bells sound one after another.
         const int bells = server.soundsStarted() - 1;
@@ -112,7 +112,7 @@ TEST(Sound, ASoundServerThatNeverAnswersHoldsUpNeitherTheHandlersNorTheEnd) {
             d.click(form.cmdOnce);
             EXPECT_EQ(d.read([&] { return form.Clicks; }), click);
         }
-        EXPECT_EQ(beepCount(), 3u);
+        EXPECT_EQ(beepsAsked(), 3u);
     });
     EXPECT_EQ(status, 0);
     // The sound library gives up on such a server after half a minute.

@@ -826,7 +826,7 @@ void Box::closeBox() {
 
 std::uint64_t randomNumbersTaken() { return seam::randomNumbersTaken(); }
 
-std::uint64_t beepCount() { return seam::beepsAsked(); }
+std::uint64_t beepsAsked() { return seam::beepsAsked(); }
 
 int runProgram(const Program& program, const std::function<void(Driver&)>& script) {
     auto session = std::make_shared<Session>();
@@ -874,7 +874,6 @@ int runProgram(const Program& program, const std::function<void(Driver&)>& scrip
     worker.join();
     session->context.reset();
     running = nullptr;
-    seam::setProgramFolder({});
     return status;
 }
 

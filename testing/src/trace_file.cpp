@@ -7,7 +7,9 @@ namespace forms::testing {
 
 TraceFile::TraceFile() { ::setenv("FORMS_TRACE", (folder_.path() / "trace").c_str(), 1); }
 
-TraceFile::~TraceFile() { ::unsetenv("FORMS_TRACE"); }
+TraceFile::~TraceFile() { stop(); }
+
+void TraceFile::stop() { ::unsetenv("FORMS_TRACE"); }
 
 std::vector<std::string> TraceFile::lines() const {
     std::ifstream file(folder_.path() / "trace");

@@ -45,7 +45,8 @@ void tick(const TimerControl& timer);
 // Ends the program at once from outside any handler; the program's run then gives status.
 void endProgram(int status);
 // For a run that nobody watches, such as a benchmark: an untrapped error is reported on standard
-// error only, not in a message box that would wait for an answer.
+// error only, not in a message box that would wait for an answer. For the run going on; the next
+// run reports in a box again.
 void reportErrorsWithoutBox();
 // Whether the exception is the runtime unwinding program code because the program ends at once.
 bool endsAtOnce(const std::exception_ptr& exception);
@@ -59,8 +60,8 @@ std::uint64_t beepsAsked();
 // The first numbers of the sequence a program that never reseeds draws, from a generator of the
 // caller's own: the program's is neither reseeded nor advanced.
 std::vector<float> freshRandomNumbers(std::size_t count);
-// Puts the program folder elsewhere (a test's own folder); an empty folder puts it back beside
-// the program file.
+// Puts the program folder elsewhere (a test's own folder) for the run going on; an empty folder
+// puts it back beside the program file, where the next run finds it.
 void setProgramFolder(const std::string& folder);
 
 // The icon a form shows for an Icon picture: every size the picture holds, or, for an empty

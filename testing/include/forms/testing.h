@@ -115,7 +115,7 @@ private:
 std::uint64_t randomNumbersTaken();
 // How many beeps the program has asked for since it started, each call of beep once (also one that
 // joined a bell still sounding); from any thread, also after the program has ended.
-std::uint64_t beepCount();
+std::uint64_t beepsAsked();
 
 // A folder of the test's own, empty at first and removed with all it holds at the end of its
 // scope: a program folder with the files a test puts there, say.

@@ -18,6 +18,8 @@ public:
 
     // The lines written so far, without their line ends.
     std::vector<std::string> lines() const;
+    // The programs the test runs from now on run untraced; the lines written stay to be read.
+    void stop();
 
 private:
     TestFolder folder_;

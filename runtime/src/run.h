@@ -1,0 +1,82 @@
+#pragma once
+// One run of a program: everything the run holds hangs from one object. forms::run() makes a new
+// one as the program starts, so that every run (a test's next program in the same process, too)
+// starts from the same state whatever the run before it left behind. At its end the run lets go of
+// what it holds (its forms, the trace's channel, the snapshot's timer); what it counted stays to be
+// read until the next run begins.
+
+#include "random_state.h"
+#include "runtime.h"
+
+#include <forms/form.h>
+#include <forms/program.h>
+
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace forms::detail {
+
+// --snapshot (snapshot.cpp): the file to render the opening window into, and the timer that
+// looks for that window.
+struct SnapshotRequest {
+    std::string file;
+    QTimer poll;
+    int passes = 0;
+    bool taken = false;
+};
+
+// The trace's channel (trace.cpp): the file or local socket that FORMS_TRACE names, open while the
+// run traces. traceOn mirrors whether it is open, for the test that properties make inline.
+struct TraceChannel {
+    TraceChannel() = default;
+    TraceChannel(const TraceChannel&) = delete;
+    TraceChannel& operator=(const TraceChannel&) = delete;
+    ~TraceChannel() { close(); }
+    void close();
+
+    int fd = -1;
+    bool isSocket = false;
+};
+
+// Where the run stands (its program, its forms, the handlers and nested loops on the stack, its
+// ending), and what it was given or has counted.
+struct Run {
+    const Program* program = nullptr;
+    bool ending = false;
+    bool failing = false;
+    int exitStatus = 0;
+    int handlerDepth = 0;
+    bool startingUp = false; // the start-up form's loading, or Main, which is no handler of an event
+    std::vector<NestedLoop*> loops;
+    std::map<std::type_index, std::unique_ptr<Form>> loaded;
+    // Unloaded forms wait here until no handler is on the stack, since one of theirs may still run.
+    std::vector<std::unique_ptr<Form>> unloaded;
+    // Whether the program did something a user may notice (drew, wrote a property, loaded or
+    // unloaded a form) since the event pump last began handling events.
+    bool acted = true;
+    // An untrapped error goes to standard error only, with no box that would wait for an answer.
+    bool reportsWithoutBox = false;
+    // Where programFolder() points instead of beside the program file (a test's own folder); empty
+    // for beside it.
+    std::string programFolder;
+    RandomGenerator random;
+    // Every call of beep, also one that joined a bell still sounding. A test reads it from its own
+    // thread.
+    std::atomic<std::uint64_t> beepsAsked{0};
+    std::optional<SnapshotRequest> snapshot;
+    TraceChannel trace;
+};
+
+// The run going on, or after it has ended the last one, until the next begins; before the first
+// run, one that no program holds.
+Run& currentRun();
+
+} // namespace forms::detail
