@@ -12,8 +12,13 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QEventLoop;
 class QMenuBar;
+
+namespace forms {
+class Menu;
+} // namespace forms
 
 namespace forms::detail {
 
@@ -64,5 +69,8 @@ public:
     std::vector<ControlState*> tabOrder() const;
     void focusFirstControl();
 };
+
+// The entry of the form's menu bar, or of an entry's drop-down, that a menu item shows as.
+QAction& actionOf(const Menu& item);
 
 } // namespace forms::detail

@@ -6,7 +6,6 @@
 
 #include <forms/form.h>
 #include <forms/menu.h>
-#include <forms/seam.h>
 
 #include <QAction>
 #include <QMenu>
@@ -82,7 +81,7 @@ Menu::Menu(Menu& parent, const Layout& layout) : Menu(parent.owner(), layout.Nam
     });
 }
 
-QAction& seam::actionOf(const Menu& item) { return *stateOf<MenuState>(item).action; }
+QAction& detail::actionOf(const Menu& item) { return *stateOf<MenuState>(item).action; }
 
 Menu::Menu(Form& form, const std::string& name, std::unique_ptr<State> state)
     : Component(form, name, std::move(state)), Caption(captionOf(stateOf(*this))),

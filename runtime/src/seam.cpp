@@ -5,7 +5,10 @@
 #include "form_state.h"
 #include "picture_data.h"
 #include "run.h"
-#include "timer_state.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
 
 namespace forms::seam {
 
@@ -16,6 +19,8 @@ QWidget& windowOf(const Form& form) { return *detail::Access::state(form).window
 QWidget& clientOf(const Form& form) { return *detail::Access::state(form).client; }
 
 bool drawingWaits(const Form& form) { return detail::Access::state(form).client->surface.waiting(); }
+
+QMenuBar* menuBarOf(const Form& form) { return detail::Access::state(form).menuBar; }
 
 int menuBarHeight(const Form& form) { return detail::Access::state(form).menuHeight(); }
 
@@ -35,7 +40,25 @@ std::vector<const Component*> componentsOf(const Form& form) {
     return {components.begin(), components.end()};
 }
 
-void tick(const TimerControl& timer) { detail::stateOf<detail::TimerState>(timer).tick(); }
+const Control* controlHolding(const QWidget& widget) {
+    for (const QWidget* up = &widget; up; up = up->parentWidget())
+        for (Form* form : loadedForms())
+            for (const Control* control : controlsOf(*form))
+                if (&widgetOf(*control) == up) return control;
+    return nullptr;
+}
+
+QAction& actionOf(const Menu& item) { return detail::actionOf(item); }
+
+std::string captionOf(const Component& component) { return detail::Access::state(component).caption; }
+
+QDialog* openBox() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal)) return static_cast<QDialog*>(modal);
+    return nullptr;
+}
+
+void tick(const TimerControl& timer) { timer.Timer.raise(); }
 
 void endProgram(int status) { detail::beginEnding(status); }
 

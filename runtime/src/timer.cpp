@@ -2,11 +2,25 @@
 
 #include "runtime.h"
 #include "state.h"
-#include "timer_state.h"
 
 #include <forms/timer.h>
 
+#include <QTimer>
+
+#include <cstdint>
+
 namespace forms::detail {
+
+// A timer runs while Enabled and Interval > 0.
+class TimerState : public State {
+public:
+    explicit TimerState(const TimerControl::Layout& layout) : State(layout), interval(layout.Interval) {}
+
+    QTimer timer;
+    std::int32_t interval;
+
+    void showEnabled() override;
+};
 
 void TimerState::showEnabled() {
     if (enabled && interval > 0 && !timersHeld())
@@ -30,9 +44,7 @@ TimerControl::TimerControl(Container& parent, const Layout& layout)
       Interval(stateProperty(stateOf<TimerState>(*this), "Interval", &TimerState::interval, &TimerState::showEnabled,
                              &checkInterval)),
       Enabled(enabledOf(stateOf(*this))) {
-    TimerState& state = stateOf<TimerState>(*this);
-    state.tick = [this] { Timer.raise(); };
-    QObject::connect(&state.timer, &QTimer::timeout, [&state] { state.tick(); });
+    QObject::connect(&stateOf<TimerState>(*this).timer, &QTimer::timeout, [this] { Timer.raise(); });
 }
 
 } // namespace forms

@@ -43,6 +43,7 @@ using detail::patience;
 using detail::ScriptAbort;
 using detail::Session;
 using seam::clientOf;
+using seam::openBox;
 using seam::widgetOf;
 using seam::windowOf;
 
@@ -220,12 +221,6 @@ void typeInto(QWindow* window, const std::string& text) {
 }
 
 // --- Boxes ---------------------------------------------------------------------------------------
-
-QDialog* openBox() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal)) return static_cast<QDialog*>(modal);
-    return nullptr;
-}
 
 // Buttons Qt is still animating: an access key in a message or input box clicks a moment later.
 // A button held down by the test's own mouse is not animating.
@@ -539,7 +534,7 @@ void Driver::click(const Menu& menu) {
     act([session, &menu] {
         QAction& action = seam::actionOf(loaded(&menu));
         QWidget* host = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!host || !host->actions().contains(&action)) host = windowOf(loaded(&menu.owner())).findChild<QMenuBar*>();
+        if (!host || !host->actions().contains(&action)) host = seam::menuBarOf(loaded(&menu.owner()));
         if (!host || !host->actions().contains(&action))
             throw std::runtime_error("The menu " + menu.Name + " is neither in the menu bar nor in the open menu");
         const QRect place = qobject_cast<QMenu*>(host) ? static_cast<QMenu*>(host)->actionGeometry(&action)
@@ -658,11 +653,8 @@ std::string Driver::clipboardText() {
 std::string Driver::focused() {
     return read([] {
         QWidget* focus = QApplication::focusWidget();
-        for (QWidget* widget = focus; widget; widget = widget->parentWidget())
-            for (Form* form : seam::loadedForms())
-                for (const Control* control : seam::controlsOf(*form))
-                    if (&widgetOf(*control) == widget) return control->Name;
-        return std::string();
+        const Control* control = focus ? seam::controlHolding(*focus) : nullptr;
+        return control ? control->Name : std::string();
     });
 }
 

@@ -11,10 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QRect>
 #include <QWidget>
 
@@ -66,16 +64,6 @@ struct Scene {
     bool box = false;
 };
 
-std::string captionOf(const Component& component) {
-    if (auto* button = dynamic_cast<const CommandButton*>(&component)) return button->Caption;
-    if (auto* box = dynamic_cast<const CheckBox*>(&component)) return box->Caption;
-    if (auto* option = dynamic_cast<const OptionButton*>(&component)) return option->Caption;
-    if (auto* label = dynamic_cast<const Label*>(&component)) return label->Caption;
-    if (auto* frame = dynamic_cast<const Frame*>(&component)) return frame->Caption;
-    if (auto* menu = dynamic_cast<const Menu*>(&component)) return menu->Caption;
-    return {};
-}
-
 // The letter after the caption's "&", which "&&" does not mark; 0 for none.
 char accessKeyOf(const std::string& caption) {
     for (std::size_t at = caption.find('&'); at != std::string::npos && at + 1 < caption.size();
@@ -118,10 +106,7 @@ KeyTarget keyTargetOf(const QWidget& widget) {
                     return {form->Name, item->Name};
         return {};
     }
-    for (const QWidget* up = &widget; up; up = up->parentWidget())
-        for (Form* form : seam::loadedForms())
-            for (const Control* control : seam::controlsOf(*form))
-                if (&seam::widgetOf(*control) == up) return {form->Name, control->Name};
+    if (const Control* control = seam::controlHolding(widget)) return {control->owner().Name, control->Name};
     return {};
 }
 
@@ -169,7 +154,7 @@ private:
 Scene look() {
     Scene scene;
     QWidget* modal = QApplication::activeModalWidget();
-    scene.box = qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal);
+    scene.box = seam::openBox() != nullptr;
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (popup) scene.menuOnScreen = popup->geometry();
     QWidget* keys = keyWindow();
@@ -182,9 +167,9 @@ Scene look() {
         Window window{
             form, form->Name, modal && &top != modal, client.mapToGlobal(QPoint(0, 0)), client.width(), client.height(),
             {},   {}};
-        auto* menuBar = top.findChild<QMenuBar*>();
+        QMenuBar* menuBar = seam::menuBarOf(*form);
         for (const Component* component : seam::componentsOf(*form)) {
-            const char key = accessKeyOf(captionOf(*component));
+            const char key = accessKeyOf(seam::captionOf(*component));
             if (auto* control = dynamic_cast<const Control*>(component)) {
                 QWidget& widget = seam::widgetOf(*control);
                 if (key) scene.accessKeys.emplace(key, control->Name);

@@ -15,6 +15,8 @@
 #include <vector>
 
 class QAction;
+class QDialog;
+class QMenuBar;
 class QWidget;
 
 namespace forms::seam {
@@ -27,7 +29,8 @@ QWidget& windowOf(const Form& form);
 QWidget& clientOf(const Form& form);
 // Whether drawing on the form waits for its display frame to reach the screen.
 bool drawingWaits(const Form& form);
-// The height of the form's menu bar in pixels; 0 without one.
+// The form's menu bar, or none; and its height in pixels, 0 without one.
+QMenuBar* menuBarOf(const Form& form);
 int menuBarHeight(const Form& form);
 
 // The loaded form of type T's class, or none.
@@ -37,8 +40,16 @@ std::vector<Form*> loadedForms();
 // menu items, lines) likewise.
 std::vector<const Control*> controlsOf(const Form& form);
 std::vector<const Component*> componentsOf(const Form& form);
+// The innermost control of a loaded form that shows as the widget or holds it (a container holds
+// the controls in it, a control the parts of its own widget), or none.
+const Control* controlHolding(const QWidget& widget);
 // The entry of its menu that a menu item shows as.
 QAction& actionOf(const Menu& item);
+// The caption a component shows (a button's, a label's, a frame's, a menu item's); empty for a
+// kind that has none.
+std::string captionOf(const Component& component);
+// The message or input box that the program waits on, or none.
+QDialog* openBox();
 
 // A tick of the timer as the timer itself delivers it: Timer through the runtime's dispatch.
 void tick(const TimerControl& timer);
