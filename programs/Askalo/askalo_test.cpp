@@ -15,12 +15,13 @@ using forms::testing::Box;
 using forms::testing::BoxIcon;
 using forms::testing::Driver;
 using forms::testing::Key;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 
-constexpr forms::Color White = 0x00FFFFFF;
 // Printed lines stand above Display Message, whose top edge is at 1800 twips.
-constexpr int PrintAreaBottom = 1800 / 15;
+constexpr int PrintAreaBottom = pixels(1800);
 
 int inkIn(const Snapshot& shot, int top, int bottom) { return shot.ink(White, {0, top, shot.width(), bottom - top}); }
 
@@ -139,7 +140,7 @@ TEST(Askalo, EachAnswerPrintsItsLineBelowTheLastFromTheTopLeft) {
             EXPECT_EQ(d.get(form.CurrentY), lineHeight * static_cast<float>(i + 1));
         }
         const Snapshot shot = d.render(form);
-        const int line = static_cast<int>(lineHeight / 15);
+        const int line = static_cast<int>(pixels(lineHeight));
         for (std::size_t i = 0; i < answers.size(); ++i) {
             SCOPED_TRACE(answers[i].printed);
             const int top = static_cast<int>(i) * line;
@@ -169,7 +170,7 @@ TEST(Askalo, ARefusedQuitKeepsThePrintedLinesAndThePrintPosition) {
 
         d.click(form.cmdDisplayMessage);
         d.box().press("Cancel");
-        const int line = static_cast<int>(afterOneLine / 15);
+        const int line = static_cast<int>(pixels(afterOneLine));
         EXPECT_EQ(d.get(form.CurrentY), 2 * afterOneLine);
         EXPECT_EQ(differingPixels(d.render(form), reference, 0, PrintAreaBottom), 0);
         EXPECT_GT(inkIn(d.render(form), line, 2 * line), 0);

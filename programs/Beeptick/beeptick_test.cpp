@@ -15,6 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Beeptick::frmBeeptick;
+using forms::testing::BarPart;
 using forms::testing::beepsAsked;
 using forms::testing::Driver;
 using forms::testing::Ending;
@@ -37,8 +38,6 @@ void setToBottom(Driver& d) {
     focusBar(d);
     d.key(Key::End);
 }
-
-void downArrow(Driver& d, frmBeeptick& form) { d.click(form.vsbFrequency, 127, 1455 - 75); }
 
 // How many beeps sound while the program runs on for a while.
 std::uint64_t beepsDuring(std::chrono::milliseconds span) {
@@ -85,7 +84,7 @@ TEST(Beeptick, AtTheTopSilentUntilMovedDownAgain) {
         EXPECT_EQ(d.get(form.Timer1.Interval), 0);
         EXPECT_TRUE(d.get(form.Timer1.Enabled));
         EXPECT_EQ(beepsDuring(1500ms), 0u) << "beeps at interval 0";
-        downArrow(d, form);
+        d.click(form.vsbFrequency, BarPart::ArrowToMax);
         EXPECT_EQ(d.get(form.Timer1.Interval), 10);
         const std::uint64_t before = beepsAsked();
         EXPECT_TRUE(d.waitUntil([&] { return beepsAsked() >= before + 10; })) << "no beeps at interval 10";
@@ -138,7 +137,7 @@ TEST(Beeptick, TheSoundServerHearsTheBeepsAndSilenceAtTheTop) {
         std::this_thread::sleep_for(2s);
         EXPECT_EQ(server.soundsStarted(), sounds) << "a sound at interval 0";
         EXPECT_EQ(server.soundingSamples(), samples) << "sound at interval 0";
-        downArrow(d, form);
+        d.click(form.vsbFrequency, BarPart::ArrowToMax);
         EXPECT_TRUE(d.waitUntil([&] { return server.soundsStarted() > sounds; }))
             << "no sound after the interval came back";
     });

@@ -15,14 +15,15 @@ namespace {
 using Clickrim::Form1;
 using forms::testing::Button;
 using forms::testing::Driver;
+using forms::testing::Green;
 using forms::testing::Modifiers;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
+using forms::testing::Red;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Red = 0x000000FF;
-constexpr forms::Color Green = 0x0000FF00;
+using forms::testing::twips;
+using forms::testing::White;
 
 // A press's place on the form in twips, on whole pixels.
 struct Point {
@@ -40,7 +41,8 @@ void expectShowsRings(const Snapshot& shot, const std::vector<Point>& presses, c
             if (forms::testing::anyContains(controls, x, y)) continue;
             std::set<forms::Color> allowed{White};
             for (Point press : presses) {
-                const double distance = std::hypot(x + 0.5 - press.x / 15.0, y + 0.5 - press.y / 15.0);
+                const double distance =
+                    std::hypot(x + 0.5 - pixels<double>(press.x), y + 0.5 - pixels<double>(press.y));
                 for (auto [radius, color] : {std::pair{40.0, Red}, std::pair{20.0, Green}}) {
                     if (std::abs(distance - radius) <= 3.5)
                         allowed = {color};
@@ -170,7 +172,7 @@ TEST(Clickrim, APressOnExitGoesToTheButton) {
     const int status = runProgram(Clickrim::program, [](Driver& d) {
         auto& form = d.form<Form1>();
         const PixelArea exit = d.area(form.cmdExit);
-        const Point onExit{15.0f * (exit.left + exit.width / 2), 15.0f * (exit.top + exit.height / 2)};
+        const Point onExit{twips<float>(exit.left + exit.width / 2), twips<float>(exit.top + exit.height / 2)};
         d.press(form, onExit.x, onExit.y);
         const Snapshot shot = d.render(form);
         EXPECT_EQ(shot.count(Red), 0);

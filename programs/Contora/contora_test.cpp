@@ -12,23 +12,20 @@
 namespace {
 
 using Contora::frmContora;
+using forms::testing::BarPart;
+using forms::testing::Black;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
+using forms::testing::Red;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Black = 0x00000000;
-constexpr forms::Color Red = 0x000000FF;
+using forms::testing::twips;
+using forms::testing::White;
 
 // The shape's box in pixels: 1215 x 495 twips at (1200, 360).
 constexpr PixelArea Box{80, 24, 81, 33};
-
-// Clicks on a scroll bar's arrows and track, in twips from the bar's top left corner (255 x 1215).
-void downArrow(Driver& d, const forms::ScrollBar& bar) { d.click(bar, 127, 1215 - 75); }
-void upArrow(Driver& d, const forms::ScrollBar& bar) { d.click(bar, 127, 75); }
 
 bool squareFigure(int shape) {
     return shape == forms::Square || shape == forms::CircleShape || shape == forms::RoundedSquare;
@@ -129,8 +126,8 @@ class ContoraFigures : public ::testing::TestWithParam<FigureCase> {};
 TEST_P(ContoraFigures, StandInTheirPlaceOutlinedAndHatched) {
     runProgram(Contora::program, [](Driver& d) {
         auto& form = d.form<frmContora>();
-        for (int step = 0; step < GetParam().shape; ++step) downArrow(d, form.vsbShape);
-        for (int step = 1; step < GetParam().borderWidth; ++step) downArrow(d, form.vsbBorderWidth);
+        for (int step = 0; step < GetParam().shape; ++step) d.click(form.vsbShape, BarPart::ArrowToMax);
+        for (int step = 1; step < GetParam().borderWidth; ++step) d.click(form.vsbBorderWidth, BarPart::ArrowToMax);
         EXPECT_EQ(d.get(form.vsbShape.Value), GetParam().shape);
         EXPECT_EQ(d.get(form.vsbBorderWidth.Value), GetParam().borderWidth);
         expectFigure(d, form, GetParam().shape, GetParam().borderWidth);
@@ -158,7 +155,7 @@ TEST(Contora, TheWidthBarThickensTheOutlineStepByStep) {
             EXPECT_EQ(d.get(form.vsbBorderWidth.Value), width);
             const Seen seen = look(d.render(form), forms::Rectangle, Box, width);
             EXPECT_EQ(seen.outlineAtMiddle, width);
-            downArrow(d, form.vsbBorderWidth);
+            d.click(form.vsbBorderWidth, BarPart::ArrowToMax);
         }
         EXPECT_EQ(d.get(form.vsbBorderWidth.Value), 10) << "the bar goes no further than 10";
     });
@@ -169,18 +166,18 @@ TEST(Contora, DraggingTheShapeThumbShowsEachFigureWhileHeld) {
     runProgram(Contora::program, [](Driver& d) {
         auto& form = d.form<frmContora>();
         const PixelArea bar = d.area(form.vsbShape);
-        const float x = (bar.left + bar.width / 2) * 15.0f;
-        const float top = (bar.top + bar.width + 3) * 15.0f;
+        const float x = twips<float>(bar.left + bar.width / 2);
+        const float top = twips<float>(bar.top + bar.width + 3);
         d.press(form, x, top);
         std::set<int> shown;
         for (int dy = 0; dy <= bar.height; dy += 2) {
-            d.moveTo(form, x, top + dy * 15.0f);
+            d.moveTo(form, x, top + twips<float>(dy));
             const int value = d.get(form.vsbShape.Value);
             EXPECT_EQ(d.get(form.shpAnyShape.Shape), value) << "the figure does not follow the thumb";
             if (shown.insert(value).second) expectFigure(d, form, value, 1);
         }
         EXPECT_EQ(shown, (std::set<int>{0, 1, 2, 3, 4, 5}));
-        d.release(form, x, top + bar.height * 15.0f);
+        d.release(form, x, top + twips<float>(bar.height));
         EXPECT_EQ(d.get(form.vsbShape.Value), 5);
         expectFigure(d, form, forms::RoundedSquare, 1);
     });
@@ -191,12 +188,11 @@ TEST(Contora, ATrackClickMovesOneStep) {
     runProgram(Contora::program, [](Driver& d) {
         auto& form = d.form<frmContora>();
         for (int value = 1; value <= 5; ++value) {
-            // At the bottom end of the track, just above the down arrow and below the thumb.
-            d.click(form.vsbShape, 127, 1215 - 19 * 15);
+            d.click(form.vsbShape, BarPart::TrackToMax);
             EXPECT_EQ(d.get(form.vsbShape.Value), value);
             EXPECT_EQ(d.get(form.shpAnyShape.Shape), value);
         }
-        d.click(form.vsbBorderWidth, 127, 1215 - 19 * 15);
+        d.click(form.vsbBorderWidth, BarPart::TrackToMax);
         EXPECT_EQ(d.get(form.vsbBorderWidth.Value), 2);
         expectFigure(d, form, forms::RoundedSquare, 2);
     });
@@ -205,12 +201,12 @@ TEST(Contora, ATrackClickMovesOneStep) {
 TEST(Contora, AnArrowAtAnEndChangesNothing) {
     runProgram(Contora::program, [](Driver& d) {
         auto& form = d.form<frmContora>();
-        upArrow(d, form.vsbShape);
-        upArrow(d, form.vsbBorderWidth);
+        d.click(form.vsbShape, BarPart::ArrowToMin);
+        d.click(form.vsbBorderWidth, BarPart::ArrowToMin);
         EXPECT_EQ(d.get(form.vsbShape.Value), 0);
         expectFigure(d, form, forms::Rectangle, 1);
-        for (int step = 0; step < 7; ++step) downArrow(d, form.vsbShape);
-        for (int step = 0; step < 12; ++step) downArrow(d, form.vsbBorderWidth);
+        for (int step = 0; step < 7; ++step) d.click(form.vsbShape, BarPart::ArrowToMax);
+        for (int step = 0; step < 12; ++step) d.click(form.vsbBorderWidth, BarPart::ArrowToMax);
         EXPECT_EQ(d.get(form.vsbShape.Value), 5);
         EXPECT_EQ(d.get(form.vsbBorderWidth.Value), 10);
         expectFigure(d, form, forms::RoundedSquare, 10);

@@ -18,10 +18,11 @@ using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 
-constexpr forms::Color White = 0x00FFFFFF;
 constexpr int PointsPerTick = 100;
 constexpr int NumbersPerTick = 5 * PointsPerTick;
 
@@ -47,9 +48,9 @@ std::vector<Dot> tickDots(int first, float width, float height) {
         const float x = static_cast<float>(static_cast<double>(fresh[at]) * width);
         const float y = static_cast<float>(static_cast<double>(fresh[at + 1]) * height);
         const auto part = [&](int k) { return static_cast<forms::Color>(std::floor(256.0f * fresh[at + k])); };
-        dots.push_back({static_cast<int>(std::floor(x / 15.0)), static_cast<int>(std::floor(y / 15.0)),
-                        part(2) | part(3) << 8 | part(4) << 16, static_cast<int>(width / 15),
-                        static_cast<int>(height / 15)});
+        dots.push_back({static_cast<int>(std::floor(pixels<double>(x))),
+                        static_cast<int>(std::floor(pixels<double>(y))), part(2) | part(3) << 8 | part(4) << 16,
+                        static_cast<int>(pixels(width)), static_cast<int>(pixels(height))});
     }
     return dots;
 }

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Fetchly::Form1;
+using forms::testing::Black;
 using forms::testing::BoxIcon;
 using forms::testing::Driver;
 using forms::testing::Key;
@@ -23,9 +24,7 @@ using forms::testing::PixelArea;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
 using forms::testing::TestFolder;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Black = 0x00000000;
+using forms::testing::White;
 
 // A test picture of four coloured quarters, wider than the picture box's inside and lower than it.
 struct Quarters {

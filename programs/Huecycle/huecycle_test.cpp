@@ -16,9 +16,8 @@ using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Huecycle::Form1;
-
-constexpr forms::Color White = 0x00FFFFFF;
 
 // A pixel of the button's face, away from its caption and its rounded corners.
 forms::Color faceOf(const Snapshot& shot, const PixelArea& button) {

@@ -13,10 +13,10 @@ namespace {
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
+using forms::testing::pixels;
 using forms::testing::runProgram;
+using forms::testing::White;
 using Listora::Form1;
-
-constexpr forms::Color White = 0x00FFFFFF;
 
 const std::vector<std::string> Entries{"Item 0", "Item 1", "Item 2", "Item 3", "Item 4", "Item 5"};
 
@@ -42,12 +42,12 @@ struct Columns {
 
 Columns inkInLabel(Driver& d, Form1& form) {
     const auto shot = d.render(form);
-    const int left = 4200 / 15;
-    const int top = 960 / 15;
+    const int left = pixels(4200);
+    const int top = pixels(960);
     // Inside the two-pixel border.
     Columns ink;
-    for (int x = left + 2; x < left + 1935 / 15 - 2; ++x)
-        if (shot.count(White, x, top + 2, 1, 375 / 15 - 4) < 375 / 15 - 4) {
+    for (int x = left + 2; x < left + pixels(1935) - 2; ++x)
+        if (shot.count(White, x, top + 2, 1, pixels(375) - 4) < pixels(375) - 4) {
             if (ink.first < 0) ink.first = x;
             ink.last = x;
         }
@@ -176,7 +176,7 @@ TEST(Listora, TheGreaterThanAccessKeyActsAsAClick) {
 TEST(Listora, TheLabelShowsTheCopyCentred) {
     runProgram(Listora::program, [](Driver& d) {
         auto& form = d.form<Form1>();
-        const int middle = (4200 + 1935 / 2) / 15;
+        const int middle = pixels(4200 + 1935 / 2);
         for (const char* text : {"Item 3", "W", "a longer text"}) {
             clickIntoField(d, form);
             d.key(Key::End);

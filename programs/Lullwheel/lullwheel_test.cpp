@@ -19,11 +19,12 @@ using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Lullwheel::Form1;
 
-constexpr forms::Color White = 0x00FFFFFF;
 constexpr int NumbersPerCircle = 4;
 
 // What the program draws from: it never reseeds.
@@ -45,14 +46,14 @@ struct Ring {
 };
 
 // A point in twips stands for the pixel it falls in.
-double middleOfPixel(double twips) { return std::floor(twips / 15) + 0.5; }
+double middleOfPixel(double at) { return std::floor(pixels(at)) + 0.5; }
 
 Ring ringAt(int index, float width, float height) {
     const std::size_t at = static_cast<std::size_t>(index) * NumbersPerCircle;
     const double half = (height > width ? width : height) / 2.0;
     const auto part = [&](std::size_t k) { return static_cast<forms::Color>(std::nearbyint(255.0 * fresh[at + k])); };
     return Ring{middleOfPixel(std::floor(width / 2.0)), middleOfPixel(std::floor(height / 2.0)),
-                std::floor(half * fresh[at]) / 15, part(1) | part(2) << 8 | part(3) << 16};
+                pixels(std::floor(half * fresh[at])), part(1) | part(2) << 8 | part(3) << 16};
 }
 
 // Every pixel outside the buttons is white or lies on one of the rings in that ring's colour, within
@@ -135,7 +136,7 @@ TEST_P(LullwheelSizes, EveryCircleIsCentredAndStaysInside) {
         for (int k = 0; k < drawn; ++k) rings.push_back(ringAt(k, width, height));
         expectShowsOnly(shot, rings, buttons);
         // Whatever the sequence: nothing lies beyond half the smaller side from the middle.
-        const double half = std::min(width, height) / 2 / 15;
+        const double half = pixels(std::min(width, height) / 2);
         int outside = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)

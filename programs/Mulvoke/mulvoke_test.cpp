@@ -15,6 +15,7 @@ using forms::testing::differingPixels;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
 using Mulvoke::Form1;
@@ -60,7 +61,7 @@ TEST(Mulvoke, EachClickShowsTheCalculationAndPrintsTwoOneLineLower) {
         EXPECT_EQ(std::string(Calculation).size(), 45u);
         // The printed lines stand left of the label, which the reference has not.
         const Snapshot shot = d.onScreen(form);
-        const int line = static_cast<int>(lineHeight / 15);
+        const int line = static_cast<int>(pixels(lineHeight));
         const int left = d.area(form.lblResult).left;
         for (int i = 0; i < Clicks; ++i) {
             SCOPED_TRACE("line " + std::to_string(i + 1));

@@ -16,11 +16,12 @@ using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Plainsum::Form1;
 
-constexpr forms::Color White = 0x00FFFFFF;
 constexpr int Clicks = 3;
 
 // The rows of the area in which dark ink stands: the height of the text written there.
@@ -71,7 +72,7 @@ TEST(Plainsum, EachClickPrintsTheSumOneLineLowerInTheLargeFont) {
             EXPECT_EQ(d.get(form.CurrentY), lineHeight * static_cast<float>(click));
         }
         const Snapshot shot = d.onScreen(form);
-        const int line = static_cast<int>(lineHeight / 15);
+        const int line = static_cast<int>(pixels(lineHeight));
         for (int i = 0; i < Clicks; ++i) {
             SCOPED_TRACE("line " + std::to_string(i + 1));
             EXPECT_EQ(differingPixels(shot, reference, {0, i * line, shot.width(), line}), 0);

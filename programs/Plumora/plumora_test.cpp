@@ -15,6 +15,7 @@ using forms::testing::Driver;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::twips;
 using Plumora::frmPlumora;
 
 forms::testing::StoredBitmap crane() { return {forms::testing::readFile(CRANE_BMP)}; }
@@ -46,8 +47,8 @@ TEST(Plumora, TheBoxTakesTheCranesSizePlusItsBorderAndShowsItUnscaled) {
         const auto bitmap = crane();
         ASSERT_EQ(bitmap.width(), 109);
         ASSERT_EQ(bitmap.height(), 107);
-        EXPECT_EQ(d.get(form.Picture1.Width), 15.0f * 113);
-        EXPECT_EQ(d.get(form.Picture1.Height), 15.0f * 111);
+        EXPECT_EQ(d.get(form.Picture1.Width), twips(113.0f));
+        EXPECT_EQ(d.get(form.Picture1.Height), twips(111.0f));
         EXPECT_TRUE(d.get(form.Picture1.AutoSize));
         const auto area = d.area(form.Picture1);
         EXPECT_EQ(area.left, BoxLeft);

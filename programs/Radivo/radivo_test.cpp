@@ -15,16 +15,18 @@ namespace {
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
+using forms::testing::LightGrey;
+using forms::testing::Palette;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Radivo::frmRadivo;
 
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Grey = 0x00C0C0C0;
-constexpr forms::Color LightRed = 0x000000FF;
-constexpr forms::Color Green = 0x00008000;
-constexpr forms::Color Blue = 0x00800000;
+// The colours the options give the window: palette colours 12, 2 and 1.
+constexpr forms::Color LightRed = Palette[12];
+constexpr forms::Color Green = Palette[2];
+constexpr forms::Color Blue = Palette[1];
 
 // What the user sees of the colour options: the background right of the caption, and the caption's
 // letters right of the round mark, light (near white) or dark (near black) wherever they stand out.
@@ -74,9 +76,9 @@ void expectColors(Driver& d, frmRadivo& form, forms::Color color) {
     }
     const PixelArea frame = d.area(form.fraSize);
     // Between Large and Normal, inside the frame.
-    EXPECT_EQ(shot.pixel(frame.left + frame.width / 2, frame.top + 60), Grey) << "the frame";
+    EXPECT_EQ(shot.pixel(frame.left + frame.width / 2, frame.top + 60), LightGrey) << "the frame";
     for (const forms::OptionButton* option : {&form.optLarge, &form.optNormal})
-        EXPECT_EQ(lookOf(shot, d.area(*option)).back, Grey) << option->Name;
+        EXPECT_EQ(lookOf(shot, d.area(*option)).back, LightGrey) << option->Name;
 }
 
 TEST(Radivo, StartsRedWithRedAndNormalSelected) {
@@ -236,8 +238,8 @@ TEST(Radivo, ARandomUserFindsNoFault) {
                     for (const forms::OptionButton* option : {&form.optRed, &form.optGreen, &form.optBlue})
                         if (option->BackColor != color || option->ForeColor != White)
                             return option->Name + " is not in the form's colours";
-                    if (form.fraSize.BackColor != Grey || form.optLarge.BackColor != Grey ||
-                        form.optNormal.BackColor != Grey)
+                    if (form.fraSize.BackColor != LightGrey || form.optLarge.BackColor != LightGrey ||
+                        form.optNormal.BackColor != LightGrey)
                         return "the frame lost its grey";
                     return "";
                 });

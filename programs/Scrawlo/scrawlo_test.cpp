@@ -17,12 +17,12 @@ using forms::testing::Button;
 using forms::testing::Driver;
 using forms::testing::Modifiers;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
+using forms::testing::Red;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Scrawlo::Form1;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Red = 0x000000FF;
 
 // A place on the form in twips, on whole pixels.
 struct Point {
@@ -34,7 +34,7 @@ struct Point {
 using Stroke = std::vector<Point>;
 
 double distanceToSegment(double px, double py, Point a, Point b) {
-    const double ax = a.x / 15.0, ay = a.y / 15.0, bx = b.x / 15.0, by = b.y / 15.0;
+    const double ax = pixels<double>(a.x), ay = pixels<double>(a.y), bx = pixels<double>(b.x), by = pixels<double>(b.y);
     const double dx = bx - ax, dy = by - ay;
     const double length = dx * dx + dy * dy;
     const double t = length == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / length, 0.0, 1.0);

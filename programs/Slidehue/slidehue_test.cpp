@@ -10,21 +10,17 @@
 
 namespace {
 
+using forms::testing::BarPart;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
+using forms::testing::LightGrey;
+using forms::testing::Palette;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::twips;
 using Slidehue::frmSlidehue;
-
-// The sixteen palette colours by number, 0x00BBGGRR.
-constexpr forms::Color Palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                                      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-
-// Clicks on the bar's arrows, in twips from its top left corner (2415 x 255).
-void rightArrow(Driver& d, frmSlidehue& form) { d.click(form.hsbSet, 2415 - 75, 127); }
-void leftArrow(Driver& d, frmSlidehue& form) { d.click(form.hsbSet, 75, 127); }
 
 // What the user sees: the form's colour beside the controls, and the label's and the Exit button's
 // own faces, which never change with it.
@@ -47,7 +43,7 @@ TEST(Slidehue, StartsGreyWithTheLayoutsZero) {
         EXPECT_EQ(d.get(form.hsbSet.Value), 0);
         const Look look = lookOf(d, form);
         EXPECT_EQ(look.caption, "0") << "the layout's text, not the number text of 0";
-        EXPECT_EQ(look.form, 0x00C0C0C0);
+        EXPECT_EQ(look.form, LightGrey);
         EXPECT_EQ(look.label, forms::DefaultBackColor);
         EXPECT_EQ(d.focused(), "cmdExit");
         const forms::Font exitFont = d.get(form.cmdExit.Font);
@@ -69,8 +65,8 @@ class SlidehueValues : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(SlidehueValues, ShowTheNumberAndThePaletteColour) {
     runProgram(Slidehue::program, [](Driver& d) {
         auto& form = d.form<frmSlidehue>();
-        for (int i = 0; i < GetParam().rights; ++i) rightArrow(d, form);
-        for (int i = 0; i < GetParam().lefts; ++i) leftArrow(d, form);
+        for (int i = 0; i < GetParam().rights; ++i) d.click(form.hsbSet, BarPart::ArrowToMax);
+        for (int i = 0; i < GetParam().lefts; ++i) d.click(form.hsbSet, BarPart::ArrowToMin);
         EXPECT_EQ(d.get(form.hsbSet.Value), GetParam().value);
         const Look look = lookOf(d, form);
         EXPECT_EQ(look.caption, GetParam().caption);
@@ -95,13 +91,13 @@ TEST(Slidehue, DraggingTheThumbRunsThroughTheValuesWhileHeld) {
     runProgram(Slidehue::program, [](Driver& d) {
         auto& form = d.form<frmSlidehue>();
         const PixelArea bar = d.area(form.hsbSet);
-        const float y = (bar.top + bar.height / 2) * 15.0f;
-        const float left = (bar.left + bar.height + 3) * 15.0f;
+        const float y = twips<float>(bar.top + bar.height / 2);
+        const float left = twips<float>(bar.left + bar.height + 3);
         d.press(form, left, y);
         // Value 0 is where the thumb starts: it raises nothing until the thumb leaves it.
         std::set<int> shown{0};
         for (int dx = 2; dx <= bar.width; dx += 2) {
-            d.moveTo(form, left + dx * 15.0f, y);
+            d.moveTo(form, left + twips<float>(dx), y);
             const int value = d.get(form.hsbSet.Value);
             if (!shown.insert(value).second) continue;
             const Look look = lookOf(d, form);
@@ -109,7 +105,7 @@ TEST(Slidehue, DraggingTheThumbRunsThroughTheValuesWhileHeld) {
             EXPECT_EQ(look.form, Palette[value]) << "while held at " << value;
         }
         EXPECT_EQ(shown.size(), 16u);
-        d.release(form, left + bar.width * 15.0f, y);
+        d.release(form, left + twips<float>(bar.width), y);
         EXPECT_EQ(d.get(form.hsbSet.Value), 15);
         EXPECT_EQ(lookOf(d, form).form, Palette[15]);
     });
@@ -124,7 +120,7 @@ TEST(Slidehue, TheRightArrowAt15ChangesNothing) {
         EXPECT_EQ(d.get(form.hsbSet.Value), 15);
         // Code writes the label a value it never shows by itself; a Change would write over it.
         d.call([&] { form.lblResult.Caption = "kept"; });
-        rightArrow(d, form);
+        d.click(form.hsbSet, BarPart::ArrowToMax);
         d.key(Key::Right);
         EXPECT_EQ(d.get(form.hsbSet.Value), 15);
         EXPECT_EQ(d.get(form.lblResult.Caption), "kept");
@@ -135,10 +131,9 @@ TEST(Slidehue, TheRightArrowAt15ChangesNothing) {
 TEST(Slidehue, TrackClicksAndKeysMoveOneStep) {
     runProgram(Slidehue::program, [](Driver& d) {
         auto& form = d.form<frmSlidehue>();
-        // Just left of the right arrow, right of the thumb.
-        d.click(form.hsbSet, 2415 - 19 * 15, 127);
+        d.click(form.hsbSet, BarPart::TrackToMax);
         EXPECT_EQ(d.get(form.hsbSet.Value), 1);
-        d.click(form.hsbSet, 2415 - 19 * 15, 127);
+        d.click(form.hsbSet, BarPart::TrackToMax);
         EXPECT_EQ(lookOf(d, form).caption, " 2");
         // The click gave the bar the focus.
         EXPECT_EQ(d.focused(), "hsbSet");
@@ -162,7 +157,7 @@ TEST(Slidehue, ARandomUserFindsNoFault) {
                 return d.read([&]() -> std::string {
                     const std::int16_t value = form.hsbSet.Value;
                     const std::string caption = form.lblResult.Caption;
-                    if (caption == "0" && form.BackColor == 0x00C0C0C0) return "";
+                    if (caption == "0" && form.BackColor == LightGrey) return "";
                     if (caption == forms::numberText(value).toText() && form.BackColor == Palette[value]) return "";
                     return "the label reads \"" + caption + "\" at value " + std::to_string(value);
                 });

@@ -18,12 +18,12 @@ using forms::testing::differingPixels;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
+using forms::testing::pixels;
+using forms::testing::Red;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Slotvec::Form1;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Red = 0x000000FF; // the form's ForeColor
 
 const std::vector<std::string> eightLines = {
     "Slotvec( 0)=Element 0", "Slotvec( 1)=Element 1", "Slotvec( 2)=Element 2", "Slotvec( 3)=Element 3",
@@ -42,7 +42,7 @@ void expectEightRedLines(Driver& d, Form1& form, const Snapshot& reference) {
     const float lineHeight = d.get(form.CurrentY) / 8;
     ASSERT_GT(lineHeight, 0);
     EXPECT_EQ(d.get(form.CurrentX), 0);
-    const int line = static_cast<int>(lineHeight / 15);
+    const int line = static_cast<int>(pixels(lineHeight));
     const Snapshot shot = d.onScreen(form);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(eightLines[static_cast<std::size_t>(i)]);

@@ -18,6 +18,7 @@ using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
 using Streakle::Form1;
@@ -49,8 +50,8 @@ int paletteNumber(forms::Color color) {
 // of its edges. Gives false where the middle lies under a button or too near the window's edge to tell.
 bool middleMeasured(const Snapshot& shot, const LineState& line, const std::vector<PixelArea>& buttons,
                     double& across) {
-    const double mx = (line.x1 + line.x2) / 30, my = (line.y1 + line.y2) / 30;
-    const double dx = (line.x2 - line.x1) / 15, dy = (line.y2 - line.y1) / 15;
+    const double mx = pixels((line.x1 + line.x2) / 2), my = pixels((line.y1 + line.y2) / 2);
+    const double dx = pixels(line.x2 - line.x1), dy = pixels(line.y2 - line.y1);
     const double length = std::hypot(dx, dy);
     const double nx = length > 0 ? -dy / length : 0, ny = length > 0 ? dx / length : 1;
     const double reach = line.width + 2;
@@ -115,7 +116,7 @@ TEST(Streakle, APressTakesSixNumbersAfterReseedingAndMovesTheWholeLine) {
         const Snapshot shot = d.onScreen(form);
         const int oldX = static_cast<int>((before.x1 + before.x2) / 30),
                   oldY = static_cast<int>((before.y1 + before.y2) / 30);
-        const double ax = after.x1 / 15, ay = after.y1 / 15, bx = after.x2 / 15, by = after.y2 / 15;
+        const double ax = pixels(after.x1), ay = pixels(after.y1), bx = pixels(after.x2), by = pixels(after.y2);
         const double cross = std::abs((bx - ax) * (oldY - ay) - (by - ay) * (oldX - ax)) / std::hypot(bx - ax, by - ay);
         if (cross > after.width / 2.0 + 3) {
             EXPECT_EQ(shot.pixel(oldX, oldY), forms::DefaultBackColor);

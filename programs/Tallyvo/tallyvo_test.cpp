@@ -13,16 +13,17 @@
 namespace {
 
 using forms::testing::anyContains;
+using forms::testing::Black;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Tallyvo::Form1;
 
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Black = 0x00000000;
 constexpr int Count = 1000;
 constexpr float FixedX = 3240;
 constexpr float FixedY = 1800;
@@ -79,16 +80,17 @@ bool blackNear(const Snapshot& shot, double x, double y, const std::vector<Pixel
 // Outside the controls the window is white but for a one-pixel black line between the two ends:
 // black all along it, and no ink outside its bounding box.
 bool showsLine(const Snapshot& shot, Point a, Point b, const std::vector<PixelArea>& controls) {
-    const int left = static_cast<int>(std::min(a.x, b.x) / 15) - 2, top = static_cast<int>(std::min(a.y, b.y) / 15) - 2;
+    const int left = static_cast<int>(pixels(std::min(a.x, b.x))) - 2,
+              top = static_cast<int>(pixels(std::min(a.y, b.y))) - 2;
     const PixelArea box{std::max(0, left), std::max(0, top),
-                        std::min(shot.width(), static_cast<int>(std::max(a.x, b.x) / 15) + 3) - std::max(0, left),
-                        std::min(shot.height(), static_cast<int>(std::max(a.y, b.y) / 15) + 3) - std::max(0, top)};
+                        std::min(shot.width(), static_cast<int>(pixels(std::max(a.x, b.x))) + 3) - std::max(0, left),
+                        std::min(shot.height(), static_cast<int>(pixels(std::max(a.y, b.y))) + 3) - std::max(0, top)};
     if (inkOutside(shot, controls, {0, 0, shot.width(), shot.height()}) != inkOutside(shot, controls, box))
         return false;
-    const double length = std::hypot((b.x - a.x) / 15, (b.y - a.y) / 15);
+    const double length = std::hypot(pixels(b.x - a.x), pixels(b.y - a.y));
     for (int i = 0; i <= 16; ++i) {
         const double t = i / 16.0;
-        if (!blackNear(shot, (a.x + t * (b.x - a.x)) / 15, (a.y + t * (b.y - a.y)) / 15, controls)) return false;
+        if (!blackNear(shot, pixels(a.x + t * (b.x - a.x)), pixels(a.y + t * (b.y - a.y)), controls)) return false;
     }
     // One pixel wide: about one pixel of ink for each pixel of length, never a thick stroke.
     return inkOutside(shot, controls, box) <= 2 * length + 4;

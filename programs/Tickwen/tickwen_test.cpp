@@ -12,6 +12,7 @@
 
 namespace {
 
+using forms::testing::Black;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
@@ -20,8 +21,6 @@ using forms::testing::PixelArea;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
 using Tickwen::frmTickwen;
-
-constexpr forms::Color Black = 0x00000000;
 
 TEST(Tickwen, StartsWithBothCheckedAndTheColorsAnswer) {
     runProgram(Tickwen::program, [](Driver& d) {

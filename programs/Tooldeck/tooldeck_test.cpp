@@ -14,11 +14,11 @@ using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
+using forms::testing::White;
 using Tooldeck::frmTooldeck;
-
-constexpr forms::Color White = 0x00FFFFFF;
 
 // Dark pixels (the check mark's, the letters') in an area of a snapshot.
 int darkIn(const Snapshot& shot, const PixelArea& area) {
@@ -70,10 +70,10 @@ TEST(Tooldeck, StartsWithTheToolbarShownAndChecked) {
         const PixelArea bar = d.area(form.Picture1);
         EXPECT_EQ(bar.left, 0);
         EXPECT_EQ(bar.top, 0);
-        EXPECT_EQ(bar.width, 3765 / 15);
-        EXPECT_EQ(bar.height, 495 / 15);
+        EXPECT_EQ(bar.width, pixels(3765));
+        EXPECT_EQ(bar.height, pixels(495));
         EXPECT_EQ(d.get(form.ScaleHeight), 3105) << "the menu bar stands outside the inside";
-        EXPECT_EQ(d.area(form.cmdExit).left, 2 + 120 / 15) << "inside the toolbar's border";
+        EXPECT_EQ(d.area(form.cmdExit).left, 2 + pixels(120)) << "inside the toolbar's border";
         EXPECT_TRUE(toolbarShown(d, form));
         const ToolbarItem item = toolbarItemShown(d, form);
         EXPECT_GT(item.darkAtLeft, 10) << "no check mark beside Toolbar";
@@ -149,7 +149,7 @@ TEST(Tooldeck, WideningTheWindowWidensTheToolbar) {
         EXPECT_EQ(d.area(form.Picture1).width, 400);
         EXPECT_EQ(d.area(form.Picture1).top, 0);
         EXPECT_EQ(d.get(form.cmdExit.Left), 120);
-        EXPECT_EQ(d.area(form.cmdExit).left, 2 + 120 / 15) << "inside the toolbar's border";
+        EXPECT_EQ(d.area(form.cmdExit).left, 2 + pixels(120)) << "inside the toolbar's border";
         // Hidden and shown again at the new width.
         chooseToolbar(d);
         chooseToolbar(d);

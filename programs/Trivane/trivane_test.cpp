@@ -17,12 +17,12 @@ namespace {
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
+using forms::testing::LightGrey;
+using forms::testing::pixels;
 using forms::testing::runProgram;
 using Trivane::frmFront;
 using Trivane::frmHerWindow;
 using Trivane::frmHisWindow;
-
-constexpr forms::Color LightGrey = 0x00C0C0C0;
 
 struct Place {
     float left, top, width, height;
@@ -99,12 +99,13 @@ TEST(Trivane, AtStartOnlyTheFrontWindowIsLoaded) {
         EXPECT_EQ(d.get(front.Caption), "The Tirvane Program");
         expectPlace(d, front, {1140, 1515, 6690, 4140});
         const auto shot = d.render(front);
-        EXPECT_EQ(shot.width(), 6690 / 15);
-        EXPECT_EQ(shot.height(), 4140 / 15);
+        EXPECT_EQ(shot.width(), pixels(6690));
+        EXPECT_EQ(shot.height(), pixels(4140));
         // Grey everywhere but on the three buttons.
-        const int buttons = 3 * (1215 / 15) * (495 / 15);
+        const int buttons = 3 * pixels(1215) * pixels(495);
         EXPECT_GE(shot.count(LightGrey), shot.width() * shot.height() - buttons);
-        EXPECT_LT(shot.count(LightGrey, 1440 / 15, 1560 / 15, 1215 / 15, 495 / 15), (1215 / 15) * (495 / 15) / 2);
+        EXPECT_LT(shot.count(LightGrey, pixels(1440), pixels(1560), pixels(1215), pixels(495)),
+                  pixels(1215) * pixels(495) / 2);
     });
 }
 
@@ -130,7 +131,7 @@ TEST_P(TrivaneWindow, OpensAtItsLayoutPlaceWithTheFocusOnClose) {
         EXPECT_EQ(d.get(window.closeButton(d).Left), window.closeLeft);
         EXPECT_EQ(d.get(window.closeButton(d).Top), window.closeTop);
         const auto shot = d.render(form);
-        const int button = (1215 / 15) * (495 / 15);
+        const int button = pixels(1215) * pixels(495);
         EXPECT_GE(shot.count(window.backColor), shot.width() * shot.height() - button);
         EXPECT_EQ(shot.pixel(10, 10), window.backColor);
         EXPECT_FALSE(other(window).loaded(d));

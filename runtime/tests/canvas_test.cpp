@@ -14,13 +14,14 @@
 
 namespace {
 
+using forms::testing::Blue;
 using forms::testing::Driver;
+using forms::testing::Green;
+using forms::testing::pixels;
+using forms::testing::Red;
 using forms::testing::runProgram;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Red = 0x000000FF;
-constexpr forms::Color Green = 0x0000FF00;
-constexpr forms::Color Blue = 0x00FF0000;
+using forms::testing::twips;
+using forms::testing::White;
 
 class frmCanvas : public forms::Form {
 public:
@@ -96,7 +97,7 @@ TEST(Canvas, PrintWritesLineUnderLineFromTheTopLeftAndClsErases) {
         d.call([&] { form.Print(42); });
         EXPECT_EQ(d.get(form.CurrentY), 2 * lineHeight);
         const auto shot = d.render(form);
-        const int line = static_cast<int>(lineHeight / 15);
+        const int line = static_cast<int>(pixels(lineHeight));
         // Text is smoothed, so its pixels are shades between the ForeColor and the white ground.
         auto inked = [](const forms::testing::Snapshot& s, int top, int height) {
             return 60 * height - s.count(White, 0, top, 60, height);
@@ -133,7 +134,7 @@ TEST(Canvas, PrintWritesANumberAsItsNumberTextAndATextAloneEachOnItsOwnLine) {
         for (std::size_t i = 0; i < items.size(); ++i)
             EXPECT_EQ(after[i], lineHeight * static_cast<float>(i + 1)) << "after " << i + 1 << " lines";
         const auto shot = d.render(form);
-        const int line = static_cast<int>(lineHeight / 15);
+        const int line = static_cast<int>(pixels(lineHeight));
         const auto lineArea = [&](int k) { return forms::testing::PixelArea{0, k * line, 200, line}; };
         const auto sameLines = [&](int a, int b) {
             int differing = 0;
@@ -196,7 +197,7 @@ TEST(Canvas, AThinCircleHasThePaintersPixelsAtEveryRadius) {
             for (int r : centre.radii) {
                 d.call([&] {
                     form.Cls();
-                    form.Circle(15 * centre.x, 15 * centre.y, 15 * r, Red);
+                    form.Circle(twips(centre.x), twips(centre.y), twips(r), Red);
                 });
                 const auto shot = d.render(form);
                 QImage painted(shot.width(), shot.height(), QImage::Format_RGB32);

@@ -19,9 +19,11 @@
 
 namespace {
 
+using forms::testing::BarPart;
 using forms::testing::Driver;
 using forms::testing::Key;
 using forms::testing::runProgram;
+using forms::testing::twips;
 
 std::vector<std::string> events;
 
@@ -362,9 +364,8 @@ const forms::Program gadgetsProgram{.Title = "Gadgets", .StartUpForm = forms::st
 TEST_F(ControlsTest, ScrollBarRaisesChangeForArrowsAndCodeAndScrollWhileTheThumbIsHeld) {
     runProgram(gadgetsProgram, [](Driver& d) {
         auto& form = d.form<frmGadgets>();
-        // The down arrow is at the bottom end of the vertical bar.
-        d.click(form.vsbLevel, 120, 2400 - 60);
-        d.click(form.vsbLevel, 120, 2400 - 60);
+        d.click(form.vsbLevel, BarPart::ArrowToMax);
+        d.click(form.vsbLevel, BarPart::ArrowToMax);
         EXPECT_EQ(seen(d), (std::vector<std::string>{"Change 1", "Change 2"}));
         d.call([&] { form.vsbLevel.Value = 10; });
         EXPECT_EQ(seen(d).back(), "Change 10");
@@ -427,9 +428,10 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         UnchangedValue{"ThumbDraggedPastTheEnd", 20, [](Driver& d, frmGadgets& f) { d.dragThumb(f.vsbLevel, 0, 40); },
                        false},
-        UnchangedValue{"DownArrowAtMax", 20, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, 120, 2400 - 60); },
+        UnchangedValue{"DownArrowAtMax", 20, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, BarPart::ArrowToMax); },
                        false},
-        UnchangedValue{"UpArrowAtMin", 0, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, 120, 60); }, false},
+        UnchangedValue{"UpArrowAtMin", 0, [](Driver& d, frmGadgets& f) { d.click(f.vsbLevel, BarPart::ArrowToMin); },
+                       false},
         UnchangedValue{"DownKeyAtMax", 20, [](Driver& d, frmGadgets&) { d.key(Key::Down); }, false},
         UnchangedValue{"PageUpAtMin", 0, [](Driver& d, frmGadgets&) { d.key(Key::PageUp); }, false},
         UnchangedValue{"EndKeyAtMax", 20, [](Driver& d, frmGadgets&) { d.key(Key::End); }, false},
@@ -513,7 +515,7 @@ TEST_F(ControlsTest, ComboBoxKeepsTypedTextOutOfItsList) {
             plain.setFont(forms::seam::widgetOf(form.Combo1).font());
             return plain.sizeHint().height();
         });
-        EXPECT_EQ(d.get(form.Combo1.Height), natural * 15);
+        EXPECT_EQ(d.get(form.Combo1.Height), twips(natural));
         EXPECT_EQ(d.area(form.Combo1).height, natural);
     });
 }

@@ -1,6 +1,7 @@
 #include "forms/functions.h"
 
 #include <forms/seam.h>
+#include <forms/testing.h>
 
 #include "variant_testing.h"
 
@@ -213,10 +214,7 @@ TEST(RoundToInteger, NearestHalvesToEvenWithin16Bits) {
 }
 
 TEST(PaletteColor, TheSixteenColours) {
-    const Color expected[16] = {
-        0x00000000, 0x00800000, 0x00008000, 0x00808000, 0x00000080, 0x00800080, 0x00008080, 0x00C0C0C0,
-        0x00808080, 0x00FF0000, 0x0000FF00, 0x00FFFF00, 0x000000FF, 0x00FF00FF, 0x0000FFFF, 0x00FFFFFF,
-    };
+    const auto& expected = forms::testing::Palette;
     for (int number = 0; number < 16; ++number) {
         EXPECT_EQ(forms::paletteColor(number), expected[number]) << number;
         EXPECT_EQ(forms::paletteColor(number).type(), Type::Long) << number;

@@ -29,6 +29,7 @@ namespace {
 using forms::testing::BitmapKind;
 using forms::testing::Driver;
 using forms::testing::runProgram;
+using forms::testing::twips;
 
 // Picture boxes and images whose layout sizes have nothing to do with the pictures they get.
 class frmPictures : public forms::Form {
@@ -78,10 +79,10 @@ TEST_P(SoundBitmaps, ShowEveryPixelAndSizeWhatFitsThem) {
         });
         // An image without Stretch and a picture box with AutoSize take the picture's size,
         // the box's border included, whatever their layouts said.
-        EXPECT_EQ(d.get(form.imgPlain.Width), 15.0f * kind.width);
-        EXPECT_EQ(d.get(form.imgPlain.Height), 15.0f * kind.height);
-        EXPECT_EQ(d.get(form.picFitted.Width), 15.0f * (kind.width + 4));
-        EXPECT_EQ(d.get(form.picFitted.Height), 15.0f * (kind.height + 4));
+        EXPECT_EQ(d.get(form.imgPlain.Width), twips<float>(kind.width));
+        EXPECT_EQ(d.get(form.imgPlain.Height), twips<float>(kind.height));
+        EXPECT_EQ(d.get(form.picFitted.Width), twips<float>(kind.width + 4));
+        EXPECT_EQ(d.get(form.picFitted.Height), twips<float>(kind.height + 4));
         EXPECT_EQ(d.get(form.imgStretched.Width), 1500.0f);
         EXPECT_EQ(d.get(form.imgStretched.Height), 900.0f);
 

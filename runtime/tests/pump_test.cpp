@@ -4,6 +4,7 @@
 
 #include <forms/forms.h>
 #include <forms/seam.h>
+#include <forms/testing.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@
 
 namespace {
 
-constexpr forms::Color Red = 0x000000FF;
+using forms::testing::Red;
+using forms::testing::twips;
 
 class frmPump : public forms::Form {
 public:
@@ -101,9 +103,9 @@ TEST_P(PumpAfterActing, NeverWaits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pump, PumpAfterActing,
-    ::testing::Values(Act{"Dot", [](frmPump& f, int pass) { f.PSet(15 * pass, 150, Red); }},
-                      Act{"Line", [](frmPump& f, int pass) { f.Line(0, 15 * pass, 1500, 15 * pass, Red); }},
-                      Act{"Circle", [](frmPump& f, int pass) { f.Circle(1500, 1500, 15 * pass, Red); }},
+    ::testing::Values(Act{"Dot", [](frmPump& f, int pass) { f.PSet(twips(pass), 150, Red); }},
+                      Act{"Line", [](frmPump& f, int pass) { f.Line(0, twips(pass), 1500, twips(pass), Red); }},
+                      Act{"Circle", [](frmPump& f, int pass) { f.Circle(1500, 1500, twips(pass), Red); }},
                       Act{"Print", [](frmPump& f, int) { f.Print("x"); }}, Act{"Cls", [](frmPump& f, int) { f.Cls(); }},
                       Act{"Refresh", [](frmPump& f, int) { f.Refresh(); }},
                       Act{"Caption", [](frmPump& f, int pass) { f.lblNote.Caption = std::to_string(pass); }},

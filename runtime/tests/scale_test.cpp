@@ -29,13 +29,14 @@ extern const forms::Program program;
 
 namespace {
 
+using forms::testing::Blue;
 using forms::testing::Driver;
+using forms::testing::Green;
 using forms::testing::PixelArea;
+using forms::testing::Red;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Red = 0x000000FF;
+using forms::testing::White;
 
 double ratioOf(Driver& d, const forms::Form& form) {
     return d.read([&form] { return forms::seam::clientOf(form).devicePixelRatioF(); });
@@ -122,7 +123,6 @@ TEST(Scale, CirclesHaveTwiceTheRadiusAndWidthInTheScreensPixels) {
         auto& form = d.form<Clickrim::Form1>();
         d.click(form, 3000, 1950); // the pixel (200, 130)
         const Snapshot shot = d.render(form);
-        constexpr forms::Color Green = 0x0000FF00;
         // Along the row through the centre, right of it: green from 30 to 50 image pixels out, red
         // from 70 to 90, give or take the pixel the painter rounds to.
         const auto runOf = [&](forms::Color colour) {
@@ -144,7 +144,6 @@ TEST(Scale, CirclesHaveTwiceTheRadiusAndWidthInTheScreensPixels) {
         EXPECT_GT(squares.mixed, squares.touched / 20) << squares.mixed << " of " << squares.touched;
 
         // A thin circle, DrawWidth 1, is a line 2 image pixels thick.
-        constexpr forms::Color Blue = 0x00FF0000;
         d.call([&form] {
             form.DrawWidth = 1;
             form.Circle(3000, 1950, 1200, Blue);

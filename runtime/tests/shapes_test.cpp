@@ -16,14 +16,13 @@
 
 namespace {
 
+using forms::testing::Black;
+using forms::testing::Blue;
 using forms::testing::Driver;
+using forms::testing::Red;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
-
-constexpr forms::Color White = 0x00FFFFFF;
-constexpr forms::Color Black = 0x00000000;
-constexpr forms::Color Red = 0x000000FF;
-constexpr forms::Color Blue = 0x00FF0000;
+using forms::testing::White;
 
 // Two boxes of the same figure: one wider than tall, one taller than wide.
 class frmFigures : public forms::Form {

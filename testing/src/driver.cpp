@@ -346,7 +346,8 @@ private:
 // The run in progress, for input queued from the program's own thread.
 Session* running = nullptr;
 
-QPoint thumbMiddle(QScrollBar& scroll) {
+// Where the part of the bar stands on it, in its own pixels, as its style draws it.
+QRect barPart(QScrollBar& scroll, QStyle::SubControl part) {
     QStyleOptionSlider option;
     option.initFrom(&scroll);
     option.orientation = scroll.orientation();
@@ -357,7 +358,20 @@ QPoint thumbMiddle(QScrollBar& scroll) {
     option.singleStep = scroll.singleStep();
     option.pageStep = scroll.pageStep();
     option.upsideDown = scroll.invertedAppearance();
-    return scroll.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &scroll).center();
+    return scroll.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &scroll);
+}
+
+QPoint thumbMiddle(QScrollBar& scroll) { return barPart(scroll, QStyle::SC_ScrollBarSlider).center(); }
+
+// The point a user clicks on the part: an arrow's middle, or the track two pixels inside its arrow.
+QPoint barPartPoint(QScrollBar& scroll, BarPart part) {
+    const bool toMin = part == BarPart::ArrowToMin || part == BarPart::TrackToMin;
+    const QRect arrow = barPart(scroll, toMin ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
+    if (part == BarPart::ArrowToMin || part == BarPart::ArrowToMax) return arrow.center();
+    const int inside = toMin ? 2 : -2;
+    const bool vertical = scroll.orientation() == Qt::Vertical;
+    const QPoint edge = toMin ? arrow.bottomRight() : arrow.topLeft();
+    return vertical ? QPoint(arrow.center().x(), edge.y() + inside) : QPoint(edge.x() + inside, arrow.center().y());
 }
 
 QMenu& openMenu() {
@@ -612,6 +626,14 @@ void Driver::dragThumb(const ScrollBar& bar, const std::vector<std::pair<int, in
     }
     if (whileHeld) whileHeld();
     act(step(QEvent::MouseButtonRelease, from));
+}
+
+void Driver::click(const ScrollBar& bar, BarPart part) {
+    checkNoUnexpectedBox();
+    act([session = session_.get(), target = &bar, part] {
+        auto& scroll = static_cast<QScrollBar&>(widgetOf(loaded(target)));
+        clickAt(*session, windowPoint(scroll, barPartPoint(scroll, part)), Qt::LeftButton, {});
+    });
 }
 
 void Driver::key(Key key) {

@@ -59,6 +59,29 @@ constexpr Modifiers operator|(Modifiers a, Modifiers b) {
 
 enum class BoxIcon { None, Stop, Question, Exclamation, Information };
 
+// The runtime's unit: 15 twips make one logical pixel. Stated here on its own, so that a test that
+// expects it does not lean on the runtime for the rule it checks. The result is of the argument's
+// type: whole twips give whole pixels as integer division does.
+inline constexpr int TwipsPerPixel = 15;
+template <class T> constexpr T pixels(T twipsAmount) { return twipsAmount / static_cast<T>(TwipsPerPixel); }
+template <class T> constexpr T twips(T pixelsAmount) { return pixelsAmount * static_cast<T>(TwipsPerPixel); }
+
+// Colours as tests expect them, 0x00BBGGRR.
+inline constexpr Color Black = 0x00000000;
+inline constexpr Color White = 0x00FFFFFF;
+inline constexpr Color Red = 0x000000FF;
+inline constexpr Color Green = 0x0000FF00;
+inline constexpr Color Blue = 0x00FF0000;
+inline constexpr Color LightGrey = 0x00C0C0C0;
+inline constexpr Color DarkGrey = 0x00808080;
+// The sixteen palette colours, by number.
+inline constexpr Color Palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+// The parts of a scroll bar that a click moves its value by: an arrow moves it by SmallChange, the
+// track between the thumb and an arrow by LargeChange, towards Min (the up or left end) or Max.
+enum class BarPart { ArrowToMin, ArrowToMax, TrackToMin, TrackToMax };
+
 // A rectangle of pixels on a form's client area.
 struct PixelArea {
     int left = 0;
@@ -188,6 +211,9 @@ public:
                  Modifiers modifiers = Modifiers::None);
     // A menu bar entry, which opens its drop-down, or an item of the drop-down that is open.
     void click(const Menu& menu);
+    // A click on the part of the scroll bar, where its style draws it: an arrow in its middle, the
+    // track just inside its arrow, where the thumb is not unless it stands at that end.
+    void click(const ScrollBar& bar, BarPart part);
     // Turns the mouse wheel over the middle of the control by whole notches, towards the user
     // (as to scroll down) for a positive count.
     void turnWheel(const Control& control, int notchesTowardsYou);
