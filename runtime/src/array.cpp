@@ -16,7 +16,7 @@ Bounds boundsOf(const Variant& first, const Variant& last) {
     const std::int32_t low = first.longNumber();
     const std::int32_t high = last.longNumber();
     if (high < low) {
-        throw Error::subscriptOutOfRange();
+        throw Error::boundsOutOfOrder(low, high);
     }
     return {low, static_cast<std::size_t>(static_cast<std::int64_t>(high) - low + 1)};
 }
@@ -48,9 +48,10 @@ void VariantArray::resizeKeeping(const Variant& first, const Variant& last) {
 
 // In double, so that an index beyond any Long is out of range too rather than an overflow.
 std::size_t VariantArray::offsetOf(const Variant& index) const {
-    const double offset = detail::roundHalfEven(index.toNumber()) - first_;
+    const double rounded = detail::roundHalfEven(index.toNumber());
+    const double offset = rounded - first_;
     if (!(offset >= 0 && offset < static_cast<double>(elements_.size()))) {
-        throw Error::subscriptOutOfRange();
+        throw Error::subscriptOutOfRange(rounded, first_, first_ + static_cast<double>(elements_.size()) - 1);
     }
     return static_cast<std::size_t>(offset);
 }

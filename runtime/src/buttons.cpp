@@ -83,7 +83,7 @@ public:
         showValue();
     }
 
-    static void checkValue(const std::int16_t& value) { checkRange(value, 0, 2, "A check box's Value"); }
+    static void checkValue(const std::int16_t& value) { checkRange(value, 0, 2, "Value"); }
 };
 
 // An option button's Value: whether it is the selected one of its group.

@@ -51,7 +51,7 @@ Property<float> placeOf(ControlState& state, const char* name, float ControlStat
 }
 
 void checkRange(double value, double low, double high, const char* property) {
-    if (value < low || value > high) throw Error(380, std::string(property) + " is out of range");
+    if (value < low || value > high) throw Error::invalidPropertyValue(property, value, low, high);
 }
 
 void showWindowColors(QWidget& widget, Color back, Color fore) {

@@ -43,7 +43,7 @@ std::vector<Choice> choicesFor(int buttons) {
     case RetryCancel:
         return {retry, cancel};
     default:
-        throw Error(5, "Message box buttons " + std::to_string(buttons) + " do not exist");
+        throw Error::invalidArgument("message box buttons", buttons);
     }
 }
 
@@ -60,7 +60,7 @@ QMessageBox::Icon iconFor(int icon) {
     case InformationIcon:
         return QMessageBox::Information;
     default:
-        throw Error(5, "Message box icon " + std::to_string(icon) + " does not exist");
+        throw Error::invalidArgument("message box icon", icon);
     }
 }
 

@@ -13,11 +13,11 @@ namespace {
 
 using Type = Variant::Type;
 
-// x rounded to a whole number (halves to even), which must lie from low to high.
-int wholeWithin(const Variant& x, int low, int high) {
+// The argument x rounded to a whole number (halves to even), which must lie from low to high.
+int wholeWithin(const Variant& x, int low, int high, std::string_view argument) {
     const double rounded = detail::roundHalfEven(x.toNumber());
     if (rounded < low || rounded > high) {
-        throw Error::invalidArgument();
+        throw Error::invalidArgument(argument, rounded, low, high);
     }
     return static_cast<int>(rounded);
 }
@@ -74,7 +74,7 @@ Variant textValue(const Variant& s) {
 Variant lastChars(const Variant& s, const Variant& n) {
     const std::int32_t count = n.longNumber();
     if (count < 0) {
-        throw Error::invalidArgument();
+        throw Error::invalidArgument("count of last characters", count, 0, std::numeric_limits<std::int32_t>::max());
     }
     const std::string text = s.toText();
     std::size_t start = text.size();
@@ -104,7 +104,7 @@ Variant wholePart(const Variant& x) {
 Variant roundToInteger(const Variant& x) { return x.toInteger(); }
 
 Variant paletteColor(const Variant& n) {
-    const int number = wholeWithin(n, 0, 15);
+    const int number = wholeWithin(n, 0, 15, "palette colour");
     // The greys break the bit rule: 7 is light grey and 8, which the rule would make black, dark grey.
     if (number == 7) {
         return Variant::longValue(0x00C0C0C0);
@@ -120,7 +120,8 @@ Variant paletteColor(const Variant& n) {
 }
 
 Variant rgbColor(const Variant& r, const Variant& g, const Variant& b) {
-    return Variant::longValue(wholeWithin(r, 0, 255) | wholeWithin(g, 0, 255) << 8 | wholeWithin(b, 0, 255) << 16);
+    return Variant::longValue(wholeWithin(r, 0, 255, "red") | wholeWithin(g, 0, 255, "green") << 8 |
+                              wholeWithin(b, 0, 255, "blue") << 16);
 }
 
 Variant nextRandom() { return Variant::single(detail::currentRun().random.next()); }
@@ -129,7 +130,7 @@ CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Varian
     : counter_(detail::numericOperand(first)), last_(detail::numericOperand(last)), step_(detail::numericOperand(step)),
       up_(step_ > Variant::integer(0)) {
     if (step_ == Variant::integer(0)) {
-        throw Error::invalidArgument();
+        throw Error::invalidArgument("counted loop's step", 0);
     }
 }
 

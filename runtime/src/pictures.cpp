@@ -68,16 +68,11 @@ int Picture::pixelHeight() const { return data_ ? data_->image.height() : 0; }
 
 namespace {
 
-// A failure to load names the path as the program gave it, and why.
-[[noreturn]] void cannotLoad(int number, const std::string& path, const std::string& reason) {
-    throw Error(number, "The picture \"" + path + "\" cannot be loaded: " + reason);
-}
-
 // A broken bitmap is no picture, although Qt's reader would fill in what it lacks.
 std::shared_ptr<PictureData> readWholePicture(QIODevice& device, const std::string& path) {
-    if (auto fault = bitmapFault(device)) cannotLoad(481, path, "not a picture (" + *fault + ")");
+    if (auto fault = bitmapFault(device)) throw Error::invalidPicture(path, "not a picture (" + *fault + ")");
     auto data = readPicture(device);
-    if (!data) cannotLoad(481, path, "not a picture");
+    if (!data) throw Error::invalidPicture(path, "not a picture");
     return data;
 }
 
@@ -89,20 +84,21 @@ Picture loadPicture(const Variant& path) {
     const QFileInfo info(file);
     if (!info.exists()) {
         const QString folder = info.absolutePath();
-        cannotLoad(53, name,
-                   QFileInfo(folder).isDir()
-                       ? "no such file"
-                       : "no such file (there is no folder " + fromQString(QDir::toNativeSeparators(folder)) + ")");
+        throw Error::pictureNotFound(name, QFileInfo(folder).isDir()
+                                               ? "no such file"
+                                               : "no such file (there is no folder " +
+                                                     fromQString(QDir::toNativeSeparators(folder)) + ")");
     }
-    if (!info.isFile()) cannotLoad(75, name, "not a file");
+    if (!info.isFile()) throw Error::pictureUnreadable(name, "not a file");
     if (!file.open(QIODevice::ReadOnly))
-        cannotLoad(75, name, "the file cannot be read (" + fromQString(file.errorString()) + ")");
+        throw Error::pictureUnreadable(name, "the file cannot be read (" + fromQString(file.errorString()) + ")");
     return Access::picture(readWholePicture(file, name));
 }
 
 Picture embeddedPicture(const std::string& name) {
     QFile resource(":/pictures/" + toQString(name));
-    if (!resource.open(QIODevice::ReadOnly)) cannotLoad(53, name, "the program carries no picture of that name");
+    if (!resource.open(QIODevice::ReadOnly))
+        throw Error::pictureNotFound(name, "the program carries no picture of that name");
     return Access::picture(readWholePicture(resource, name));
 }
 

@@ -100,7 +100,8 @@ public:
     void showValue() { view().setValue(value); }
 
     void setValue(std::int16_t now) {
-        if (now < std::min(min, max) || now > std::max(min, max)) throw Error(380, "Value is outside Min and Max");
+        const auto [low, high] = std::minmax(min, max);
+        if (now < low || now > high) throw Error::invalidPropertyValue("Value", now, low, high);
         value = now;
         showValue();
     }

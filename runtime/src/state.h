@@ -173,7 +173,7 @@ Property<T> stateProperty(S& state, const char* name, T Owner::*field, Show show
 // A property that code reads but cannot set; the trace never shows it set.
 template <class T, class F> Property<T> readOnly(const char* name, F get) {
     return Property<T>(nullptr, name, std::move(get),
-                       [name](const T&) { throw Error(383, std::string(name) + " can be read but not set"); });
+                       [name](const T& value) { throw Error::readOnlyProperty(name, value); });
 }
 
 // The properties that forms and controls share, each defined here once.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace forms::detail {
 
@@ -370,7 +371,8 @@ Canvas::Canvas(SurfaceCore& surface)
       DrawWidth(
           &surface.owner(), "DrawWidth", [&surface] { return surface.drawWidth; },
           [&surface](std::int16_t width) {
-              if (width < 1) throw Error(380, "DrawWidth must be at least 1");
+              if (width < 1)
+                  throw Error::invalidPropertyValue("DrawWidth", width, 1, std::numeric_limits<std::int16_t>::max());
               surface.drawWidth = width;
           }),
       surface_(&surface) {}

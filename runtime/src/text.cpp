@@ -285,7 +285,7 @@ void ComboBox::AddItem(const Variant& item) { stateOf<ComboState>(*this).add(ite
 std::string ComboBox::List(int index) const {
     const std::vector<std::string>& items = stateOf<ComboState>(*this).items;
     if (index < 0 || static_cast<std::size_t>(index) >= items.size())
-        throw Error(381, "No list entry " + std::to_string(index));
+        throw Error::invalidPropertyIndex("List", index, 0, static_cast<double>(items.size()) - 1);
     return items[static_cast<std::size_t>(index)];
 }
 

@@ -11,16 +11,6 @@
 
 namespace forms {
 
-Error::Error(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
-
-int Error::number() const { return number_; }
-
-Error Error::invalidArgument() { return Error(5, "Invalid procedure call or argument"); }
-Error Error::overflow() { return Error(6, "Overflow"); }
-Error Error::subscriptOutOfRange() { return Error(9, "Subscript out of range"); }
-Error Error::divisionByZero() { return Error(11, "Division by zero"); }
-Error Error::typeMismatch() { return Error(13, "Type mismatch"); }
-
 namespace {
 
 using Type = Variant::Type;
@@ -191,6 +181,84 @@ int compare(const Variant& a, const Variant& b) {
 
 } // namespace
 
+Error::Error(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
+
+int Error::number() const { return number_; }
+
+namespace {
+
+// A number in an error's message as the program would print it; a number beyond every double too.
+std::string shown(double number) {
+    if (std::isnan(number)) return "NaN";
+    if (std::isinf(number)) return number > 0 ? "infinity" : "-infinity";
+    return formatFloating(number, 15);
+}
+
+std::string bounds(double low, double high) { return shown(low) + " to " + shown(high); }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string cannotLoad(std::string_view path, std::string_view reason) {
+    return "The picture " + quoted(path) + " cannot be loaded: " + std::string(reason);
+}
+
+} // namespace
+
+Error Error::invalidArgument(std::string_view argument, double value) {
+    return Error(5, "Invalid procedure call or argument: " + std::string(argument) + " " + shown(value));
+}
+
+Error Error::invalidArgument(std::string_view argument, double value, double low, double high) {
+    return Error(5, "Invalid procedure call or argument: " + std::string(argument) + " " + shown(value) +
+                        " is outside " + bounds(low, high));
+}
+
+Error Error::overflow(double value, std::string_view type) {
+    return Error(6, "Overflow: " + shown(value) + " does not fit " + std::string(type));
+}
+
+Error Error::subscriptOutOfRange(double index, double first, double last) {
+    return Error(9,
+                 "Subscript out of range: " + shown(index) + " is outside " +
+                     (last < first ? std::string("an array with no elements") : "the bounds " + bounds(first, last)));
+}
+
+Error Error::boundsOutOfOrder(double first, double last) {
+    return Error(9, "Subscript out of range: the bounds " + bounds(first, last) + " run downward");
+}
+
+Error Error::divisionByZero(double dividend) { return Error(11, "Division by zero: " + shown(dividend) + " / 0"); }
+
+Error Error::typeMismatch(std::string_view text) {
+    return Error(13, "Type mismatch: " + quoted(text) + " is not a number");
+}
+
+Error Error::pictureNotFound(std::string_view path, std::string_view reason) {
+    return Error(53, cannotLoad(path, reason));
+}
+
+Error Error::pictureUnreadable(std::string_view path, std::string_view reason) {
+    return Error(75, cannotLoad(path, reason));
+}
+
+Error Error::invalidPicture(std::string_view path, std::string_view reason) {
+    return Error(481, cannotLoad(path, reason));
+}
+
+Error Error::invalidPropertyValue(std::string_view property, double value, double low, double high) {
+    return Error(380, "Invalid property value: " + std::string(property) + " " + shown(value) + " is outside " +
+                          bounds(low, high));
+}
+
+Error Error::invalidPropertyIndex(std::string_view property, double index, double first, double last) {
+    return Error(381, "Invalid property array index: " + std::string(property) + " " + shown(index) + " is outside " +
+                          (last < first ? std::string("an empty list") : "the entries " + bounds(first, last)));
+}
+
+Error Error::readOnlyProperty(std::string_view property, double value) {
+    return Error(383, "Property is read-only: " + std::string(property) + " cannot be set to " + shown(value));
+}
+
 namespace detail {
 
 LeadingNumber leadingNumber(std::string_view text) {
@@ -260,13 +328,13 @@ double roundHalfEven(double number) {
 
 Variant::Variant(float number) : value_(number) {
     if (!std::isfinite(number)) {
-        throw Error::overflow();
+        throw Error::overflow(number, "a Single");
     }
 }
 
 Variant::Variant(double number) : value_(number) {
     if (!std::isfinite(number)) {
-        throw Error::overflow();
+        throw Error::overflow(number, "a Double");
     }
 }
 
@@ -314,10 +382,10 @@ double Variant::toNumber() const {
                           [](const std::string& text) {
                               const std::optional<double> number = numberInText(text);
                               if (!number) {
-                                  throw Error::typeMismatch();
+                                  throw Error::typeMismatch(text);
                               }
                               if (std::isinf(*number)) {
-                                  throw Error::overflow();
+                                  throw Error::overflow(*number, "a Double");
                               }
                               return *number;
                           },
@@ -343,7 +411,7 @@ Variant Variant::toInteger() const {
     }
     const double rounded = detail::roundHalfEven(toNumber());
     if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max()) {
-        throw Error::overflow();
+        throw Error::overflow(rounded, "an Integer");
     }
     return integer(static_cast<std::int16_t>(rounded));
 }
@@ -351,7 +419,7 @@ Variant Variant::toInteger() const {
 Variant Variant::toLong() const {
     const double rounded = detail::roundHalfEven(toNumber());
     if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
-        throw Error::overflow();
+        throw Error::overflow(rounded, "a Long");
     }
     return longValue(static_cast<std::int32_t>(rounded));
 }
@@ -362,7 +430,7 @@ Variant Variant::toSingle() const {
     }
     const double number = toNumber();
     if (std::abs(number) > std::numeric_limits<float>::max()) {
-        throw Error::overflow();
+        throw Error::overflow(number, "a Single");
     }
     return single(static_cast<float>(number));
 }
@@ -420,7 +488,7 @@ Variant operator/(const Variant& a, const Variant& b) {
     const Variant x = numericOperand(a);
     const Variant y = numericOperand(b);
     if (y.toNumber() == 0) {
-        throw Error::divisionByZero();
+        throw Error::divisionByZero(x.toNumber());
     }
     const double quotient = x.toNumber() / y.toNumber();
     // Single precision is kept only where neither side brought more.

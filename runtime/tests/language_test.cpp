@@ -286,7 +286,7 @@ TEST(VariantArray, IndexOutsideTheBoundsIsTheSubscriptError) {
         unsized[0];
         ADD_FAILURE() << "an unsized array gave an element";
     } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "Subscript out of range");
+        EXPECT_STREQ(error.what(), "Subscript out of range: 0 is outside an array with no elements");
     }
 }
 

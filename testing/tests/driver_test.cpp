@@ -256,13 +256,13 @@ TEST_F(DriverTrouble, AnErrorOnTheProgramsThreadFailsTheTestWithItsText) {
                                                           d.call([&] { form.hsbLevel.Value = 20; });
                                                           scriptWentOn = true;
                                                       }),
-                                           "Error 380: Value is outside Min and Max");
+                                           "Error 380: Invalid property value: Value 20 is outside 0 to 10");
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runProgram(troubleProgram,
                                                       [](Driver& d) {
                                                           d.read([] { return forms::roundToInteger(40000); });
                                                           scriptWentOn = true;
                                                       }),
-                                           "Error 6");
+                                           "Error 6: Overflow: 40000 does not fit an Integer");
 }
 
 TEST_F(DriverTrouble, WhatTheScriptThrowsFailsTheTestWithItsText) {

@@ -13,19 +13,40 @@
 
 namespace forms {
 
-// A run-time error with its number, so that the report for unhandled errors can name it.
+// A run-time error with its number, so that the report for unhandled errors can name it. The
+// runtime raises each error through one of the factories below, whose message names the value at
+// fault, and the bounds it broke where there are some.
 class Error : public std::runtime_error {
 public:
-    Error(int number, const std::string& description);
     int number() const;
 
-    static Error invalidArgument();     // 5
-    static Error overflow();            // 6
-    static Error subscriptOutOfRange(); // 9
-    static Error divisionByZero();      // 11
-    static Error typeMismatch();        // 13
+    // 5: an argument no function or method takes, or one outside the bounds it takes.
+    static Error invalidArgument(std::string_view argument, double value);
+    static Error invalidArgument(std::string_view argument, double value, double low, double high);
+    // 6: a number that the type it must become cannot hold ("an Integer", "a Double").
+    static Error overflow(double value, std::string_view type);
+    // 9: an index outside an array's bounds (none when last is below first), or bounds that run
+    // downward.
+    static Error subscriptOutOfRange(double index, double first, double last);
+    static Error boundsOutOfOrder(double first, double last);
+    // 11
+    static Error divisionByZero(double dividend);
+    // 13: a text where a number is needed.
+    static Error typeMismatch(std::string_view text);
+    // 53, 75 and 481: a picture file that is missing, cannot be read, or holds no picture.
+    static Error pictureNotFound(std::string_view path, std::string_view reason);
+    static Error pictureUnreadable(std::string_view path, std::string_view reason);
+    static Error invalidPicture(std::string_view path, std::string_view reason);
+    // 380: a property set to a value outside the bounds it takes.
+    static Error invalidPropertyValue(std::string_view property, double value, double low, double high);
+    // 381: an index into a list property outside its entries (none when last is below first).
+    static Error invalidPropertyIndex(std::string_view property, double index, double first, double last);
+    // 383: a property that code can read but not set.
+    static Error readOnlyProperty(std::string_view property, double value);
 
 private:
+    Error(int number, const std::string& description);
+
     int number_;
 };
 
