@@ -67,6 +67,7 @@ public:
     }
 
     std::int16_t value;
+    std::function<void()> clicked;
 
     void showColors() override { showWindowColors(view(), backColor, foreColor); }
     void showAll() override {
@@ -85,6 +86,17 @@ public:
 
     static void checkValue(const std::int16_t& value) { checkRange(value, 0, 2, "Value"); }
 };
+
+// A new Value from code raises Click, as the user's click would.
+constexpr Accessor<std::int16_t> CheckValue{"Value", &readField<&CheckState::value>,
+                                            [](State& state, const std::int16_t& value) {
+                                                auto& check = static_cast<CheckState&>(state);
+                                                CheckState::checkValue(value);
+                                                if (check.value == value) return;
+                                                check.value = value;
+                                                check.showValue();
+                                                check.clicked();
+                                            }};
 
 // An option button's Value: whether it is the selected one of its group.
 class OptionState : public ButtonState<WholeAreaButton<QRadioButton>> {
@@ -137,36 +149,29 @@ namespace forms {
 using namespace detail;
 
 CommandButton::CommandButton(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<PushState>(parent, layout)), Caption(captionOf(stateOf(*this))),
-      Font(fontOf(stateOf(*this))) {
+    : Control(parent, layout.Name, build<CommandButton, PushState>(layout, parent)),
+      Caption(stateOf(*this), CaptionProperty), Font(stateOf(*this), FontProperty) {
     QObject::connect(&stateOf<PushState>(*this).view(), &QPushButton::clicked, [this] { Click.raise(); });
 }
 
 CheckBox::CheckBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<CheckState>(parent, layout)), Caption(captionOf(stateOf(*this))),
-      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Value(
-          &stateOf(*this), "Value", [this] { return stateOf<CheckState>(*this).value; },
-          [this](std::int16_t value) {
-              CheckState& state = stateOf<CheckState>(*this);
-              CheckState::checkValue(value);
-              if (state.value == value) return;
-              state.value = value;
-              state.showValue();
-              // A new Value from code raises Click, as the user's click would.
-              Click.raise();
-          }) {
+    : Control(parent, layout.Name, build<CheckBox, CheckState>(layout, parent)),
+      Caption(stateOf(*this), CaptionProperty), BackColor(stateOf(*this), BackColorProperty),
+      ForeColor(stateOf(*this), ForeColorProperty), Font(stateOf(*this), FontProperty),
+      Value(stateOf(*this), CheckValue) {
     CheckState& state = stateOf<CheckState>(*this);
-    QObject::connect(&state.view(), &QCheckBox::clicked, [this, &state] {
+    state.clicked = [this] { Click.raise(); };
+    QObject::connect(&state.view(), &QCheckBox::clicked, [&state] {
         state.clickedByUser();
-        Click.raise();
+        state.clicked();
     });
 }
 
 OptionButton::OptionButton(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<OptionState>(parent, layout)), Caption(captionOf(stateOf(*this))),
-      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Value(stateProperty(stateOf<OptionState>(*this), "Value", &OptionState::value, &OptionState::showValue)) {
+    : Control(parent, layout.Name, build<OptionButton, OptionState>(layout, parent)),
+      Caption(stateOf(*this), CaptionProperty), BackColor(stateOf(*this), BackColorProperty),
+      ForeColor(stateOf(*this), ForeColorProperty), Font(stateOf(*this), FontProperty),
+      Value(stateOf(*this), kept<"Value", &OptionState::value, &OptionState::showValue>) {
     // The layout's selection was shown before this, and raises nothing.
     OptionState& state = stateOf<OptionState>(*this);
     QObject::connect(&state.view(), &QRadioButton::toggled, [this, &state](bool on) {

@@ -2,6 +2,7 @@
 // its container, the option group of a container, and the border some controls draw.
 
 #include "form_state.h"
+#include "runtime.h"
 #include "state.h"
 
 #include <forms/control.h>
@@ -9,6 +10,8 @@
 
 #include <QButtonGroup>
 #include <QPainter>
+
+#include <stdexcept>
 
 namespace forms::detail {
 
@@ -25,29 +28,47 @@ void ControlState::showAll() {
     showPlace();
 }
 
-Property<std::string> captionOf(State& state) {
-    return stateProperty(state, "Caption", &State::caption, &State::showCaption);
-}
-Property<Color> backColorOf(State& state) {
-    return stateProperty(state, "BackColor", &State::backColor, &State::showColors);
-}
-Property<Color> foreColorOf(State& state) {
-    return stateProperty(state, "ForeColor", &State::foreColor, &State::showColors);
-}
-Property<bool> visibleOf(State& state) { return stateProperty(state, "Visible", &State::visible, &State::showVisible); }
-Property<bool> enabledOf(State& state) { return stateProperty(state, "Enabled", &State::enabled, &State::showEnabled); }
+SurfaceCore& State::surface() const { throw std::logic_error("a state without a drawing surface"); }
 
-Property<Font> fontOf(State& state) {
-    return Property<Font>(
-        &state, "Font", [&state] { return state.shownFont(); },
-        [&state](const Font& font) {
-            state.font = font;
-            state.showFont();
-        });
+const Accessor<Font> FontProperty{"Font", [](const State& state) { return state.shownFont(); },
+                                  [](State& state, const Font& font) {
+                                      state.font = font;
+                                      state.showFont();
+                                  }};
+
+template <class T> void assign(const Accessor<T>& accessor, State& owner, const T& value) {
+    if (!accessor.set) {
+        // Every property that can only be read is a number (ScaleWidth, ListCount).
+        if constexpr (std::is_arithmetic_v<T>)
+            throw Error::readOnlyProperty(accessor.name, value);
+        else
+            throw std::logic_error(std::string(accessor.name) + " can only be read");
+    }
+    noteProgramActed();
+    // Traced before it is set, so that the events the new value raises follow its line.
+    if (traceOn) [[unlikely]]
+        traceAssignment(&owner, accessor.name, traceValue(accessor.name, value));
+    accessor.set(owner, value);
 }
 
-Property<float> placeOf(ControlState& state, const char* name, float ControlState::*edge) {
-    return stateProperty(state, name, edge, &ControlState::showPlace);
+template void assign(const Accessor<std::string>&, State&, const std::string&);
+template void assign(const Accessor<bool>&, State&, const bool&);
+template void assign(const Accessor<std::int16_t>&, State&, const std::int16_t&);
+template void assign(const Accessor<std::int32_t>&, State&, const std::int32_t&);
+template void assign(const Accessor<float>&, State&, const float&);
+template void assign(const Accessor<double>&, State&, const double&);
+template void assign(const Accessor<Font>&, State&, const Font&);
+template void assign(const Accessor<Picture>&, State&, const Picture&);
+
+void raise(const EventSource& source, const std::function<std::vector<Variant>()>& arguments,
+           const std::function<void()>& handler) {
+    if (traceOn) [[unlikely]] {
+        std::vector<std::string> shown;
+        std::size_t i = 0;
+        for (const Variant& argument : arguments()) shown.push_back(traceValue(source.argumentNames[i++], argument));
+        traceEvent(*source.form, source.control, source.name, source.argumentNames, shown);
+    }
+    dispatch(handler);
 }
 
 void checkRange(double value, double low, double high, const char* property) {
@@ -123,11 +144,11 @@ Component::~Component() { std::erase(Access::state(*form_).components, this); }
 
 Control::Control(Container& parent, const std::string& name, std::unique_ptr<ControlState> state)
     : Component(parent.owner(), name, std::move(state)),
-      Left(placeOf(stateOf<ControlState>(*this), "Left", &ControlState::left)),
-      Top(placeOf(stateOf<ControlState>(*this), "Top", &ControlState::top)),
-      Width(placeOf(stateOf<ControlState>(*this), "Width", &ControlState::width)),
-      Height(placeOf(stateOf<ControlState>(*this), "Height", &ControlState::height)),
-      Visible(visibleOf(stateOf(*this))), Enabled(enabledOf(stateOf(*this))),
+      Left(stateOf(*this), kept<"Left", &ControlState::left, &ControlState::showPlace>),
+      Top(stateOf(*this), kept<"Top", &ControlState::top, &ControlState::showPlace>),
+      Width(stateOf(*this), kept<"Width", &ControlState::width, &ControlState::showPlace>),
+      Height(stateOf(*this), kept<"Height", &ControlState::height, &ControlState::showPlace>),
+      Visible(stateOf(*this), VisibleProperty), Enabled(stateOf(*this), EnabledProperty),
       TabIndex(stateOf<ControlState>(*this).tabIndex) {}
 
 } // namespace forms

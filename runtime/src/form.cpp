@@ -37,13 +37,17 @@ std::int16_t windowStateOf(const QWidget& window) {
 } // namespace
 
 FormState::FormState(const FormLayout& layout)
-    : State(layout), window(std::make_unique<FormWindow>(*this)), client(new CanvasWidget(window.get(), *this)),
+    : window(std::make_unique<FormWindow>(*this)), client(new CanvasWidget(window.get(), *this)),
       fillColor(layout.FillColor), icon(layout.Icon) {
-    if (font.Name.empty()) font = defaultFont();
     childParent = client;
     client->surface.drawWidth = layout.DrawWidth;
     layoutPlace = QRect(toPixels(layout.Left), toPixels(layout.Top), toPixels(layout.Width), toPixels(layout.Height));
     window->setWindowState(windowStateFor(layout.WindowState));
+}
+
+void FormState::makeView() {
+    // A form that names no font shows the runtime's; its controls that name none show the form's.
+    if (font.Name.empty()) font = defaultFont();
 }
 
 void FormState::showAll() {
@@ -73,6 +77,15 @@ void FormState::placeClient() {
     const int top = menuHeight();
     if (menuBar) menuBar->setGeometry(0, 0, window->width(), top);
     client->setGeometry(0, top, window->width(), std::max(0, window->height() - top));
+}
+
+QRect FormState::clientPlace() const {
+    return shown ? QRect(client->mapToGlobal(QPoint(0, 0)), client->size()) : layoutPlace;
+}
+
+void FormState::moveClient(const QRect& place) {
+    layoutPlace = place;
+    applyPlace();
 }
 
 // The layout gives the client area's place; the window grows upward by its menu bar.
@@ -113,7 +126,50 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     state_.placeClient();
 }
 
-FormBase::FormBase(const FormLayout& layout) : core_(build<FormState>(layout)) {}
+namespace {
+
+const FormState& formOf(const State& state) { return static_cast<const FormState&>(state); }
+
+// The client area's place on the screen: pulled from the window, where the user may have moved it.
+// A new edge moves the window from where it stands now.
+template <auto Edge, auto Move> constexpr Accessor<float> clientEdge(const char* name) {
+    return {name, [](const State& state) { return toTwips((formOf(state).clientPlace().*Edge)()); },
+            [](State& state, const float& twips) {
+                auto& form = static_cast<FormState&>(state);
+                QRect place = form.clientPlace();
+                (place.*Move)(toPixels(twips));
+                form.moveClient(place);
+            }};
+}
+
+constexpr Accessor<float> FormLeft = clientEdge<&QRect::left, &QRect::moveLeft>("Left");
+constexpr Accessor<float> FormTop = clientEdge<&QRect::top, &QRect::moveTop>("Top");
+constexpr Accessor<float> FormWidth = clientEdge<&QRect::width, &QRect::setWidth>("Width");
+constexpr Accessor<float> FormHeight = clientEdge<&QRect::height, &QRect::setHeight>("Height");
+// The client area's size; the user's resizing changes it, code cannot.
+constexpr Accessor<float> FormScaleWidth{"ScaleWidth",
+                                         [](const State& state) { return toTwips(formOf(state).client->width()); }};
+constexpr Accessor<float> FormScaleHeight{"ScaleHeight",
+                                          [](const State& state) { return toTwips(formOf(state).client->height()); }};
+// The user may maximize or restore the window too: the window holds its state (pulled).
+constexpr Accessor<std::int16_t> FormWindowState{
+    "WindowState", [](const State& state) { return windowStateOf(*formOf(state).window); },
+    [](State& state, const std::int16_t& windowState) {
+        FormState& form = static_cast<FormState&>(state);
+        if (!form.shown) {
+            form.window->setWindowState(windowStateFor(windowState));
+        } else if (windowState == Maximized) {
+            form.window->showMaximized();
+        } else if (windowState == Minimized) {
+            form.window->showMinimized();
+        } else {
+            form.window->showNormal();
+        }
+    }};
+
+} // namespace
+
+FormBase::FormBase(const FormLayout& layout) : state_(build<Form, FormState>(layout)) {}
 
 FormBase::~FormBase() = default;
 
@@ -124,65 +180,25 @@ namespace forms {
 using namespace detail;
 
 Form::Form(const FormLayout& layout)
-    : FormBase(layout), Canvas(core_->client->surface), Name(layout.Name), Caption(captionOf(*core_)),
-      // The client area's place on the screen, where the window system may have moved it.
-      Left(
-          core_.get(), "Left", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).x()); },
-          [this](float twips) {
-              core_->layoutPlace.moveLeft(toPixels(twips));
-              core_->applyPlace();
-          }),
-      Top(
-          core_.get(), "Top", [this] { return toTwips(core_->client->mapToGlobal(QPoint(0, 0)).y()); },
-          [this](float twips) {
-              core_->layoutPlace.moveTop(toPixels(twips));
-              core_->applyPlace();
-          }),
-      Width(
-          core_.get(), "Width", [this] { return toTwips(core_->client->width()); },
-          [this](float twips) {
-              core_->layoutPlace.setWidth(toPixels(twips));
-              core_->applyPlace();
-          }),
-      Height(
-          core_.get(), "Height", [this] { return toTwips(core_->client->height()); },
-          [this](float twips) {
-              core_->layoutPlace.setHeight(toPixels(twips));
-              core_->applyPlace();
-          }),
-      ScaleWidth(readOnly<float>("ScaleWidth", [this] { return toTwips(core_->client->width()); })),
-      ScaleHeight(readOnly<float>("ScaleHeight", [this] { return toTwips(core_->client->height()); })),
-      BackColor(backColorOf(*core_)), ForeColor(foreColorOf(*core_)),
-      FillColor(stateProperty(*core_, "FillColor", &FormState::fillColor)), Font(fontOf(*core_)),
-      // The user may maximize or restore the window too; the window holds its state.
-      WindowState(
-          core_.get(), "WindowState", [this] { return windowStateOf(*core_->window); },
-          [this](std::int16_t state) {
-              if (core_->shown) {
-                  if (state == Maximized)
-                      core_->window->showMaximized();
-                  else if (state == Minimized)
-                      core_->window->showMinimized();
-                  else
-                      core_->window->showNormal();
-              } else {
-                  core_->window->setWindowState(windowStateFor(state));
-              }
-          }),
-      Icon(stateProperty(*core_, "Icon", &FormState::icon, &FormState::showIcon)) {
-    core_->form = this;
-    attachContainer(*this, *core_);
-    core_->client->onMouseDown = [this](const MouseArgs& m) { MouseDown.raise(m.button, m.shift, m.x, m.y); };
-    core_->client->onMouseMove = [this](const MouseArgs& m) { MouseMove.raise(m.button, m.shift, m.x, m.y); };
-    core_->client->onMouseUp = [this](const MouseArgs& m) { MouseUp.raise(m.button, m.shift, m.x, m.y); };
-    core_->client->onResized = [this] { core_->placeDocked(); };
+    : FormBase(layout), Canvas(*state_), Name(layout.Name), Caption(*state_, CaptionProperty), Left(*state_, FormLeft),
+      Top(*state_, FormTop), Width(*state_, FormWidth), Height(*state_, FormHeight),
+      ScaleWidth(*state_, FormScaleWidth), ScaleHeight(*state_, FormScaleHeight), BackColor(*state_, BackColorProperty),
+      ForeColor(*state_, ForeColorProperty), FillColor(*state_, kept<"FillColor", &FormState::fillColor>),
+      Font(*state_, FontProperty), WindowState(*state_, FormWindowState),
+      Icon(*state_, kept<"Icon", &FormState::icon, &FormState::showIcon>) {
+    state_->form = this;
+    attachContainer(*this, *state_);
+    state_->client->onMouseDown = [this](const MouseArgs& m) { MouseDown.raise(m.button, m.shift, m.x, m.y); };
+    state_->client->onMouseMove = [this](const MouseArgs& m) { MouseMove.raise(m.button, m.shift, m.x, m.y); };
+    state_->client->onMouseUp = [this](const MouseArgs& m) { MouseUp.raise(m.button, m.shift, m.x, m.y); };
+    state_->client->onResized = [this] { state_->placeDocked(); };
 }
 
 Form::~Form() = default;
 
 void Form::Show(std::int16_t style) {
     stopIfEnding();
-    FormState& core = *core_;
+    FormState& core = *state_;
     if (core.unloaded) return;
     // The window system need not give the focus back to the window the user came from; a user
     // expects it there once a modal form is gone.
@@ -216,8 +232,8 @@ void Form::Refresh() {
     stopIfEnding();
     noteProgramActed();
     // Everything that changed is painted now, and only that: what did not change shows already.
-    core_->client->surface.showWaiting();
-    QCoreApplication::sendPostedEvents(core_->window.get(), QEvent::UpdateRequest);
+    state_->client->surface.showWaiting();
+    QCoreApplication::sendPostedEvents(state_->window.get(), QEvent::UpdateRequest);
 }
 
 } // namespace forms

@@ -45,7 +45,7 @@ public:
     CanvasWidget* client = nullptr;
     QMenuBar* menuBar = nullptr;
     std::vector<Component*> components; // in the order the form stores them
-    QRect layoutPlace;                  // the client area on the screen, in pixels
+    QRect layoutPlace;                  // where the client area goes on the screen, in pixels, until shown
     Color fillColor = 0;
     Picture icon;
     bool shown = false;
@@ -53,6 +53,7 @@ public:
     bool unloaded = false;
     QEventLoop* modalLoop = nullptr;
 
+    void makeView() override;
     void showAll() override;
     void showCaption() override;
     void showColors() override;
@@ -64,6 +65,11 @@ public:
     int menuHeight() const;
     void placeClient();
     void applyPlace();
+    // The client area's place on the screen: the layout's (or code's) until the form is shown, then
+    // the window's, wherever the user has put it; and the window moved so that it has a new one.
+    QRect clientPlace() const;
+    void moveClient(const QRect& place);
+    SurfaceCore& surface() const override { return client->surface; }
 
     // The controls that have a tab index, lowest first; those of equal index in the form's order.
     std::vector<ControlState*> tabOrder() const;

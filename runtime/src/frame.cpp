@@ -55,8 +55,9 @@ public:
 } // namespace
 
 Frame::Frame(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<FrameState>(parent, layout)), Caption(captionOf(stateOf(*this))),
-      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))) {
+    : Control(parent, layout.Name, build<Frame, FrameState>(layout, parent)), Caption(stateOf(*this), CaptionProperty),
+      BackColor(stateOf(*this), BackColorProperty), ForeColor(stateOf(*this), ForeColorProperty),
+      Font(stateOf(*this), FontProperty) {
     attachContainer(owner(), stateOf<FrameState>(*this));
 }
 

@@ -145,7 +145,16 @@ public:
         canvas().update();
     }
     Font childFont() const override { return shownFont(); }
+    SurfaceCore& surface() const override { return canvas().surface; }
 };
+
+// The inside of the border, where the picture and the drawing show.
+constexpr Accessor<float> BoxScaleWidth{"ScaleWidth", [](const State& state) {
+                                            return toTwips(static_cast<const PictureBoxState&>(state).canvas().width());
+                                        }};
+constexpr Accessor<float> BoxScaleHeight{
+    "ScaleHeight",
+    [](const State& state) { return toTwips(static_cast<const PictureBoxState&>(state).canvas().height()); }};
 
 } // namespace
 
@@ -156,26 +165,21 @@ namespace forms {
 using namespace detail;
 
 Image::Image(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<ImageState>(parent, layout)),
-      Picture(stateProperty(stateOf<ImageState>(*this), "Picture", &ImageState::picture, &ImageState::showPicture)),
-      Stretch(stateProperty(stateOf<ImageState>(*this), "Stretch", &ImageState::stretch, &ImageState::showPicture)) {
+    : Control(parent, layout.Name, build<Image, ImageState>(layout, parent)),
+      Picture(stateOf(*this), kept<"Picture", &ImageState::picture, &ImageState::showPicture>),
+      Stretch(stateOf(*this), kept<"Stretch", &ImageState::stretch, &ImageState::showPicture>) {
     ImageState& state = stateOf<ImageState>(*this);
     state.clicked = [this] { Click.raise(); };
     state.doubleClicked = [this] { DblClick.raise(); };
 }
 
 PictureBox::PictureBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<PictureBoxState>(parent, layout)),
-      Canvas(stateOf<PictureBoxState>(*this).canvas().surface),
-      Picture(stateProperty(stateOf<PictureBoxState>(*this), "Picture", &PictureBoxState::picture,
-                            &PictureBoxState::showPicture)),
-      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))),
-      AutoSize(stateProperty(stateOf<PictureBoxState>(*this), "AutoSize", &PictureBoxState::autoSize,
-                             &PictureBoxState::showPlace)),
-      ScaleWidth(
-          readOnly<float>("ScaleWidth", [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().width()); })),
-      ScaleHeight(readOnly<float>("ScaleHeight",
-                                  [this] { return toTwips(stateOf<PictureBoxState>(*this).canvas().height()); })) {
+    : Control(parent, layout.Name, build<PictureBox, PictureBoxState>(layout, parent)), Canvas(stateOf(*this)),
+      Picture(stateOf(*this), kept<"Picture", &PictureBoxState::picture, &PictureBoxState::showPicture>),
+      BackColor(stateOf(*this), BackColorProperty), ForeColor(stateOf(*this), ForeColorProperty),
+      Font(stateOf(*this), FontProperty),
+      AutoSize(stateOf(*this), kept<"AutoSize", &PictureBoxState::autoSize, &PictureBoxState::showPlace>),
+      ScaleWidth(stateOf(*this), BoxScaleWidth), ScaleHeight(stateOf(*this), BoxScaleHeight) {
     PictureBoxState& state = stateOf<PictureBoxState>(*this);
     attachContainer(owner(), state);
     CanvasWidget& canvas = state.canvas();

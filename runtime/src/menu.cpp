@@ -20,11 +20,10 @@ namespace {
 class MenuState : public State {
 public:
     // An entry of the menu bar.
-    MenuState(Form& form, const Menu::Layout& layout)
-        : State(layout), checked(layout.Checked), bar_(&Access::state(form)) {}
+    MenuState(Form& form, const Menu::Layout& layout) : checked(layout.Checked), bar_(&Access::state(form)) {}
     // An item under an entry.
     MenuState(Menu& parent, const Menu::Layout& layout)
-        : State(layout), checked(layout.Checked), entry_(&stateOf<MenuState>(parent)) {}
+        : checked(layout.Checked), entry_(&stateOf<MenuState>(parent)) {}
     ~MenuState() override {
         if (menu)
             delete menu.data();
@@ -68,11 +67,12 @@ private:
 
 } // namespace
 
-Menu::Menu(Form& form, const Layout& layout) : Menu(form, layout.Name, build<MenuState>(form, layout)) {
+Menu::Menu(Form& form, const Layout& layout) : Menu(form, layout.Name, build<Menu, MenuState>(layout, form)) {
     QObject::connect(stateOf<MenuState>(*this).menu, &QMenu::aboutToShow, [this] { Click.raise(); });
 }
 
-Menu::Menu(Menu& parent, const Layout& layout) : Menu(parent.owner(), layout.Name, build<MenuState>(parent, layout)) {
+Menu::Menu(Menu& parent, const Layout& layout)
+    : Menu(parent.owner(), layout.Name, build<Menu, MenuState>(layout, parent)) {
     MenuState& state = stateOf<MenuState>(*this);
     QObject::connect(state.action, &QAction::triggered, [this, &state] {
         // Qt toggles a checkable item itself; here only code sets the check mark.
@@ -84,8 +84,8 @@ Menu::Menu(Menu& parent, const Layout& layout) : Menu(parent.owner(), layout.Nam
 QAction& detail::actionOf(const Menu& item) { return *stateOf<MenuState>(item).action; }
 
 Menu::Menu(Form& form, const std::string& name, std::unique_ptr<State> state)
-    : Component(form, name, std::move(state)), Caption(captionOf(stateOf(*this))),
-      Checked(stateProperty(stateOf<MenuState>(*this), "Checked", &MenuState::checked, &MenuState::showChecked)),
-      Enabled(enabledOf(stateOf(*this))), Visible(visibleOf(stateOf(*this))) {}
+    : Component(form, name, std::move(state)), Caption(stateOf(*this), CaptionProperty),
+      Checked(stateOf(*this), kept<"Checked", &MenuState::checked, &MenuState::showChecked>),
+      Enabled(stateOf(*this), EnabledProperty), Visible(stateOf(*this), VisibleProperty) {}
 
 } // namespace forms

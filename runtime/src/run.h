@@ -34,7 +34,7 @@ struct SnapshotRequest {
 };
 
 // The trace's channel (trace.cpp): the file or local socket that FORMS_TRACE names, open while the
-// run traces. traceOn mirrors whether it is open, for the test that properties make inline.
+// run traces. traceOn mirrors whether it is open, for the one test that every assignment and event makes.
 struct TraceChannel {
     TraceChannel() = default;
     TraceChannel(const TraceChannel&) = delete;

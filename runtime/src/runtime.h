@@ -5,6 +5,7 @@
 #include <forms/form.h>
 #include <forms/program.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ class QWidget;
 namespace forms::detail {
 
 class FormState;
+class State;
 
 // Thrown to unwind program code back to the runtime when the program ends at once. It is never
 // derived from std::exception, so nothing but the runtime catches it.
@@ -74,5 +76,29 @@ bool handlersRun();
 QWidget* boxOwner();
 // Runs a dialog modally as a nested loop, and gives the focus back to its owner afterwards.
 int runDialog(class QDialog& dialog);
+
+// Runs one handler under the runtime's care: errors are reported, ending at once unwinds.
+void dispatch(const std::function<void()>& handler);
+
+// The trace for learners: every event raised, every property assigned, every box answered and
+// every form loaded, shown or unloaded, as lines for whoever started the program with FORMS_TRACE.
+// Nothing is traced, and nothing but this flag is read, when nobody asked.
+extern bool traceOn;
+// A value as the trace shows it; a property or argument named ...Color shows as 0x00BBGGRR.
+std::string traceValue(const char* name, const std::string& value);
+std::string traceValue(const char* name, bool value);
+std::string traceValue(const char* name, std::int16_t value);
+std::string traceValue(const char* name, std::int32_t value);
+std::string traceValue(const char* name, float value);
+std::string traceValue(const char* name, double value);
+std::string traceValue(const char* name, const Font& value);
+std::string traceValue(const char* name, const Picture& value);
+std::string traceValue(const char* name, const Variant& value);
+void traceAssignment(const State* owner, const char* property, const std::string& value);
+void traceEvent(const Form& form, const Component* control, const char* event, const char* const* argumentNames,
+                const std::vector<std::string>& arguments);
+
+// The program changed something a user may notice: the event pump does not wait on its next call.
+void noteProgramActed();
 
 } // namespace forms::detail

@@ -58,32 +58,30 @@ protected:
     }
 };
 
-// The value is also the user's: the state follows the bar.
+// The value is also the user's: it lives in the bar (pulled). The range and the steps are the
+// layout's and code's.
 class ScrollBarState : public ViewedBy<QScrollBar> {
 public:
-    ScrollBarState(Container& parent, const ScrollBar::Layout& layout, ScrollBar::Orientation orientation)
+    ScrollBarState(Container& parent, ScrollBar::Orientation orientation, const ScrollBar::Layout& layout)
         : ViewedBy(parent, layout), orientation(orientation), min(layout.Min), max(layout.Max),
-          smallChange(layout.SmallChange), largeChange(layout.LargeChange), value(layout.Value) {}
+          smallChange(layout.SmallChange), largeChange(layout.LargeChange), layoutValue(layout.Value) {}
 
     ScrollBar::Orientation orientation;
-    std::int16_t min, max, smallChange, largeChange, value;
+    std::int16_t min, max, smallChange, largeChange;
+    const std::int16_t layoutValue;
 
     QWidget* makeWidget(QWidget* parent) override {
         auto* bar =
             new BarWidget(orientation == ScrollBar::Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, parent);
         bar->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(bar, &QScrollBar::valueChanged, [this](int now) { value = static_cast<std::int16_t>(now); });
         return bar;
     }
     void showAll() override {
-        // Qt fits the bar's value into each new range, and the state follows the bar; the layout's
-        // value goes in once the range stands.
-        const std::int16_t fromLayout = value;
         ViewedBy::showAll();
+        // Qt fits the bar's value into each new range: the value goes in once the range stands.
         showRange();
         showSteps();
-        value = fromLayout;
-        showValue();
+        view().setValue(layoutValue);
     }
     void showRange() {
         QScrollBar& bar = view();
@@ -97,29 +95,28 @@ public:
         view().setSingleStep(smallChange);
         view().setPageStep(largeChange);
     }
-    void showValue() { view().setValue(value); }
 
+    std::int16_t value() const { return static_cast<std::int16_t>(view().value()); }
     void setValue(std::int16_t now) {
         const auto [low, high] = std::minmax(min, max);
         if (now < low || now > high) throw Error::invalidPropertyValue("Value", now, low, high);
-        value = now;
-        showValue();
+        view().setValue(now);
     }
 };
+
+constexpr Accessor<std::int16_t> BarValue{
+    "Value", [](const State& state) { return static_cast<const ScrollBarState&>(state).value(); },
+    [](State& state, const std::int16_t& now) { static_cast<ScrollBarState&>(state).setValue(now); }};
 
 } // namespace
 
 ScrollBar::ScrollBar(Container& parent, const Layout& layout, Orientation orientation)
-    : Control(parent, layout.Name, build<ScrollBarState>(parent, layout, orientation)),
-      Min(stateProperty(stateOf<ScrollBarState>(*this), "Min", &ScrollBarState::min, &ScrollBarState::showRange)),
-      Max(stateProperty(stateOf<ScrollBarState>(*this), "Max", &ScrollBarState::max, &ScrollBarState::showRange)),
-      SmallChange(stateProperty(stateOf<ScrollBarState>(*this), "SmallChange", &ScrollBarState::smallChange,
-                                &ScrollBarState::showSteps)),
-      LargeChange(stateProperty(stateOf<ScrollBarState>(*this), "LargeChange", &ScrollBarState::largeChange,
-                                &ScrollBarState::showSteps)),
-      Value(
-          &stateOf(*this), "Value", [this] { return stateOf<ScrollBarState>(*this).value; },
-          [this](std::int16_t now) { stateOf<ScrollBarState>(*this).setValue(now); }) {
+    : Control(parent, layout.Name, build<ScrollBar, ScrollBarState>(layout, parent, orientation)),
+      Min(stateOf(*this), kept<"Min", &ScrollBarState::min, &ScrollBarState::showRange>),
+      Max(stateOf(*this), kept<"Max", &ScrollBarState::max, &ScrollBarState::showRange>),
+      SmallChange(stateOf(*this), kept<"SmallChange", &ScrollBarState::smallChange, &ScrollBarState::showSteps>),
+      LargeChange(stateOf(*this), kept<"LargeChange", &ScrollBarState::largeChange, &ScrollBarState::showSteps>),
+      Value(stateOf(*this), BarValue) {
     QScrollBar& bar = stateOf<ScrollBarState>(*this).view();
     // The value when the thumb was taken, to tell on release whether the drag changed it.
     auto pressedAt = std::make_shared<int>(0);

@@ -1,5 +1,6 @@
 // The driver's seam, on the runtime's own side.
 
+#include <forms/held_property.h>
 #include <forms/seam.h>
 
 #include "form_state.h"
@@ -96,5 +97,35 @@ int toPixels(double twips) { return detail::toPixels(twips); }
 QColor toQColor(Color color) { return detail::toQColor(color); }
 
 Color fromQColor(const QColor& color) { return detail::fromQColor(color); }
+
+} // namespace forms::seam
+
+namespace forms::seam {
+
+namespace {
+
+template <class T> class HeldState : public detail::State {
+public:
+    explicit HeldState(T& held) : held(held) {}
+    T& held;
+};
+
+template <class T>
+constexpr detail::Accessor<T> heldAccessor{
+    "Held", [](const detail::State& state) { return static_cast<const HeldState<T>&>(state).held; },
+    [](detail::State& state, const T& value) { static_cast<HeldState<T>&>(state).held = value; }};
+
+} // namespace
+
+template <class T>
+HeldProperty<T>::HeldProperty() : state_(new HeldState<T>(value)), property(*state_, heldAccessor<T>) {}
+
+template <class T> HeldProperty<T>::~HeldProperty() = default;
+
+template class HeldProperty<bool>;
+template class HeldProperty<std::int16_t>;
+template class HeldProperty<std::int32_t>;
+template class HeldProperty<float>;
+template class HeldProperty<std::string>;
 
 } // namespace forms::seam

@@ -121,7 +121,7 @@ class LineWidget;
 class LineState : public FigureState<LineWidget> {
 public:
     LineState(Container& parent, const Line::Layout& layout)
-        : FigureState(parent, layout), x1(layout.X1), y1(layout.Y1), x2(layout.X2), y2(layout.Y2),
+        : FigureState(parent), x1(layout.X1), y1(layout.Y1), x2(layout.X2), y2(layout.Y2),
           borderWidth(layout.BorderWidth), borderColor(layout.BorderColor) {}
 
     float x1, y1, x2, y2;
@@ -165,28 +165,25 @@ namespace forms {
 using namespace detail;
 
 ShapeControl::ShapeControl(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<ShapeState>(parent, layout)),
-      Shape(stateProperty(stateOf<ShapeState>(*this), "Shape", &ShapeState::shape, &ShapeState::showColors,
-                          &ShapeState::checkShape)),
-      BorderWidth(stateProperty(stateOf<ShapeState>(*this), "BorderWidth", &ShapeState::borderWidth,
-                                &ShapeState::showColors, &checkBorderWidth)),
-      BorderColor(
-          stateProperty(stateOf<ShapeState>(*this), "BorderColor", &ShapeState::borderColor, &ShapeState::showColors)),
-      FillColor(
-          stateProperty(stateOf<ShapeState>(*this), "FillColor", &ShapeState::fillColor, &ShapeState::showColors)),
-      FillStyle(stateProperty(stateOf<ShapeState>(*this), "FillStyle", &ShapeState::fillStyle, &ShapeState::showColors,
-                              &ShapeState::checkFillStyle)) {}
+    : Control(parent, layout.Name, build<ShapeControl, ShapeState>(layout, parent)),
+      Shape(stateOf(*this), kept<"Shape", &ShapeState::shape, &ShapeState::showColors, &ShapeState::checkShape>),
+      BorderWidth(stateOf(*this),
+                  kept<"BorderWidth", &ShapeState::borderWidth, &ShapeState::showColors, &checkBorderWidth>),
+      BorderColor(stateOf(*this), kept<"BorderColor", &ShapeState::borderColor, &ShapeState::showColors>),
+      FillColor(stateOf(*this), kept<"FillColor", &ShapeState::fillColor, &ShapeState::showColors>),
+      FillStyle(stateOf(*this),
+                kept<"FillStyle", &ShapeState::fillStyle, &ShapeState::showColors, &ShapeState::checkFillStyle>),
+      BackColor(stateOf(*this), BackColorProperty) {}
 
 Line::Line(Container& parent, const Layout& layout)
-    : Component(parent.owner(), layout.Name, build<LineState>(parent, layout)),
-      X1(stateProperty(stateOf<LineState>(*this), "X1", &LineState::x1, &LineState::showPlace)),
-      Y1(stateProperty(stateOf<LineState>(*this), "Y1", &LineState::y1, &LineState::showPlace)),
-      X2(stateProperty(stateOf<LineState>(*this), "X2", &LineState::x2, &LineState::showPlace)),
-      Y2(stateProperty(stateOf<LineState>(*this), "Y2", &LineState::y2, &LineState::showPlace)),
-      BorderWidth(stateProperty(stateOf<LineState>(*this), "BorderWidth", &LineState::borderWidth,
-                                &LineState::showPlace, &checkBorderWidth)),
-      BorderColor(
-          stateProperty(stateOf<LineState>(*this), "BorderColor", &LineState::borderColor, &LineState::showColors)),
-      Visible(visibleOf(stateOf(*this))) {}
+    : Component(parent.owner(), layout.Name, build<Line, LineState>(layout, parent)),
+      X1(stateOf(*this), kept<"X1", &LineState::x1, &LineState::showPlace>),
+      Y1(stateOf(*this), kept<"Y1", &LineState::y1, &LineState::showPlace>),
+      X2(stateOf(*this), kept<"X2", &LineState::x2, &LineState::showPlace>),
+      Y2(stateOf(*this), kept<"Y2", &LineState::y2, &LineState::showPlace>),
+      BorderWidth(stateOf(*this),
+                  kept<"BorderWidth", &LineState::borderWidth, &LineState::showPlace, &checkBorderWidth>),
+      BorderColor(stateOf(*this), kept<"BorderColor", &LineState::borderColor, &LineState::showColors>),
+      Visible(stateOf(*this), VisibleProperty) {}
 
 } // namespace forms

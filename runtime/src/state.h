@@ -1,7 +1,16 @@
 #pragma once
-// The home of every form's and control's properties. A property's value lives in its owner's
-// state, as the layout, code or the user last set it; the Qt widget is only its view, told to show
-// a property again when it changes. Every form, control, menu and timer is built by build() below.
+// The home of every form's and control's properties, and the one rule of where each value lives.
+//
+// A value that only the layout and code set lives in its owner's state; the Qt widget is only its
+// view, told to show the property again when it changes (kept, then shown).
+// A value that the user also edits lives in the widget alone, once the widget exists: the state
+// pulls it from the widget when code reads it, and pushes a new value to it when code sets it
+// (pulled): a text box's and a combo box's text, a combo box's list, a scroll bar's value, a form's
+// place and size and its window state. The layout's value of such a property is pushed once, when
+// the view is made.
+//
+// Every form, control, menu and timer is built by build() below; each property is declared by one
+// accessor, which names it for the trace and the errors and says how it is read and set.
 
 #include "convert.h"
 
@@ -11,6 +20,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -54,17 +64,44 @@ public:
     virtual void makeView() {}
     virtual void showAll();
 
+    // The surface that the owner's drawing methods paint on: a form's or a picture box's.
+    virtual SurfaceCore& surface() const;
+
 protected:
-    // The fields every layout may give; a layout without one keeps the default.
-    template <class L> explicit State(const L& layout) {
-        if constexpr (requires { layout.Caption; }) caption = layout.Caption;
-        if constexpr (requires { layout.BackColor; }) backColor = layout.BackColor;
-        if constexpr (requires { layout.ForeColor; }) foreColor = layout.ForeColor;
-        if constexpr (requires { layout.Font; }) font = layout.Font;
-        if constexpr (requires { layout.Visible; }) visible = layout.Visible;
-        if constexpr (requires { layout.Enabled; }) enabled = layout.Enabled;
-    }
+    State() = default;
 };
+
+// The shared fields of a kind's layout go into its state. A kind has a layout field exactly when it
+// has the property: the property without its field, or a field (a misspelt one among them) beside
+// a property of another name, does not compile. Visible and Enabled that a control takes from
+// Control are the exception: a layout may leave them out, and then the control is shown and enabled.
+template <class Kind, class P> inline constexpr bool ownProperty = std::is_same_v<P, Property<bool> Kind::*>;
+
+template <class Kind, class Layout> void readShared(State& state, const Layout& layout) {
+#define FORMS_SHARED_FIELD(Field, field)                                                                               \
+    if constexpr (requires(Kind & kind) { kind.Field; })                                                               \
+        state.field = layout.Field;                                                                                    \
+    else                                                                                                               \
+        static_assert(                                                                                                 \
+            !requires { layout.Field; }, "a layout field " #Field " without its property");
+    FORMS_SHARED_FIELD(Caption, caption)
+    FORMS_SHARED_FIELD(BackColor, backColor)
+    FORMS_SHARED_FIELD(ForeColor, foreColor)
+    FORMS_SHARED_FIELD(Font, font)
+#undef FORMS_SHARED_FIELD
+    if constexpr (requires { &Kind::Visible; }) {
+        if constexpr (requires { layout.Visible; })
+            state.visible = layout.Visible;
+        else
+            static_assert(!ownProperty<Kind, decltype(&Kind::Visible)>, "a Visible property without its layout field");
+    }
+    if constexpr (requires { &Kind::Enabled; }) {
+        if constexpr (requires { layout.Enabled; })
+            state.enabled = layout.Enabled;
+        else
+            static_assert(!ownProperty<Kind, decltype(&Kind::Enabled)>, "an Enabled property without its layout field");
+    }
+}
 
 class ControlState;
 
@@ -92,7 +129,7 @@ private:
 // The runtime's way past the public classes to their states; nothing else reaches them.
 struct Access {
     static State& state(const Component& component) { return *component.state_; }
-    static FormState& state(const Form& form) { return *form.core_; }
+    static FormState& state(const Form& form) { return *form.state_; }
     static ContainerState& container(const Container& container) { return *container.container_; }
     static SurfaceCore& surface(const Canvas& canvas) { return *canvas.surface_; }
     static const PictureData* data(const Picture& picture) { return picture.data_.get(); }
@@ -126,17 +163,15 @@ public:
 
     bool takesFocus() const;
 
+    // Every control's layout gives its place; one that can take the focus, its tab index.
     template <class L>
     ControlState(Container& parent, const L& layout)
-        : State(layout), form(parent.owner()), container(Access::container(parent)) {
-        if constexpr (requires { layout.Left; }) {
-            left = layout.Left;
-            top = layout.Top;
-            width = layout.Width;
-            height = layout.Height;
-        }
+        : form(parent.owner()), container(Access::container(parent)), left(layout.Left), top(layout.Top),
+          width(layout.Width), height(layout.Height) {
         if constexpr (requires { layout.TabIndex; }) tabIndex = layout.TabIndex;
     }
+    // A control placed otherwise: a line by its ends.
+    explicit ControlState(Container& parent) : form(parent.owner()), container(Access::container(parent)) {}
 };
 
 // A control whose widget is a W.
@@ -146,44 +181,58 @@ public:
     W& view() const { return static_cast<W&>(*this->widget); }
 };
 
-// The one way every form, control, menu and timer is built: the state from its layout, then its
-// view, then every property shown once. Nothing here raises an event: the owner connects its
-// events only afterwards, so values from the layout raise none.
-template <class S, class... Args> std::unique_ptr<S> build(Args&&... args) {
-    auto state = std::make_unique<S>(std::forward<Args>(args)...);
+// The one way every form, control, menu and timer of a kind is built: the state from its layout,
+// then its view, then every property shown once. Nothing here raises an event: the owner connects
+// its events only afterwards, so values from the layout raise none.
+template <class Kind, class S, class Layout, class... Args>
+std::unique_ptr<S> build(const Layout& layout, Args&&... args) {
+    auto state = std::make_unique<S>(std::forward<Args>(args)..., layout);
+    readShared<Kind>(*state, layout);
     state->makeView();
     state->showAll();
     return state;
 }
 
-// A property whose value lives in a state: a new value is checked (the check throws the error of a
-// value out of range), stored, and shown.
-template <class S, class T, class Owner, class Show = std::nullptr_t>
-Property<T> stateProperty(S& state, const char* name, T Owner::*field, Show show = nullptr,
-                          void (*check)(const T&) = nullptr) {
-    return Property<T>(
-        &state, name, [&state, field] { return state.*field; },
-        [&state, field, show, check](const T& value) {
-            if (check) check(value);
-            state.*field = value;
-            if constexpr (!std::is_null_pointer_v<Show>) (state.*show)();
-        });
+// A property's name, as a template argument: the accessor that carries it is made once.
+template <std::size_t N> struct PropertyName {
+    char text[N];
+    constexpr PropertyName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+
+template <class> struct MemberOf;
+template <class S, class T> struct MemberOf<T S::*> {
+    using Owner = S;
+    using Type = T;
+};
+template <auto Field> using FieldType = typename MemberOf<decltype(Field)>::Type;
+template <auto Field> using FieldOwner = typename MemberOf<decltype(Field)>::Owner;
+
+template <auto Field> FieldType<Field> readField(const State& state) {
+    return static_cast<const FieldOwner<Field>&>(state).*Field;
+}
+template <auto Field, auto Show, auto Check> void keepField(State& state, const FieldType<Field>& value) {
+    if constexpr (!std::is_null_pointer_v<decltype(Check)>) Check(value);
+    auto& owner = static_cast<FieldOwner<Field>&>(state);
+    owner.*Field = value;
+    if constexpr (!std::is_null_pointer_v<decltype(Show)>) (owner.*Show)();
 }
 
-// A property that code reads but cannot set; the trace never shows it set.
-template <class T, class F> Property<T> readOnly(const char* name, F get) {
-    return Property<T>(nullptr, name, std::move(get),
-                       [name](const T& value) { throw Error::readOnlyProperty(name, value); });
-}
+// A kept property: its value lives in the state's Field; a new value is checked (the check throws
+// the error of a value out of range), kept, and shown.
+template <PropertyName Name, auto Field, auto Show = nullptr, auto Check = nullptr>
+inline constexpr Accessor<FieldType<Field>> kept{Name.text, &readField<Field>, &keepField<Field, Show, Check>};
 
-// The properties that forms and controls share, each defined here once.
-Property<std::string> captionOf(State& state);
-Property<Color> backColorOf(State& state);
-Property<Color> foreColorOf(State& state);
-Property<Font> fontOf(State& state);
-Property<bool> visibleOf(State& state);
-Property<bool> enabledOf(State& state);
-Property<float> placeOf(ControlState& state, const char* name, float ControlState::*edge);
+// A property that code reads but cannot set.
+template <class T, PropertyName Name, T (*Get)(const State&)> inline constexpr Accessor<T> readOnly{Name.text, Get};
+
+// The properties that forms and controls share, each declared here once.
+inline constexpr const Accessor<std::string>& CaptionProperty = kept<"Caption", &State::caption, &State::showCaption>;
+inline constexpr const Accessor<Color>& BackColorProperty = kept<"BackColor", &State::backColor, &State::showColors>;
+inline constexpr const Accessor<Color>& ForeColorProperty = kept<"ForeColor", &State::foreColor, &State::showColors>;
+inline constexpr const Accessor<bool>& VisibleProperty = kept<"Visible", &State::visible, &State::showVisible>;
+inline constexpr const Accessor<bool>& EnabledProperty = kept<"Enabled", &State::enabled, &State::showEnabled>;
+// A control that names no font shows its container's, and reads as that.
+extern const Accessor<Font> FontProperty;
 
 // The error of a property value outside [low, high].
 void checkRange(double value, double low, double high, const char* property);

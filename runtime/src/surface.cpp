@@ -358,24 +358,26 @@ namespace forms {
 using namespace detail;
 
 namespace {
+
 Color colorOr(const Variant& color, Color fallback) { return color.isEmpty() ? fallback : color.longNumber(); }
+
+constexpr Accessor<float> CurrentXProperty{"CurrentX", [](const State& owner) { return owner.surface().currentX; },
+                                           [](State& owner, const float& x) { owner.surface().currentX = x; }};
+constexpr Accessor<float> CurrentYProperty{"CurrentY", [](const State& owner) { return owner.surface().currentY; },
+                                           [](State& owner, const float& y) { owner.surface().currentY = y; }};
+constexpr Accessor<std::int16_t> DrawWidthProperty{
+    "DrawWidth", [](const State& owner) { return owner.surface().drawWidth; },
+    [](State& owner, const std::int16_t& width) {
+        if (width < 1)
+            throw Error::invalidPropertyValue("DrawWidth", width, 1, std::numeric_limits<std::int16_t>::max());
+        owner.surface().drawWidth = width;
+    }};
+
 } // namespace
 
-Canvas::Canvas(SurfaceCore& surface)
-    : CurrentX(
-          &surface.owner(), "CurrentX", [&surface] { return surface.currentX; },
-          [&surface](float x) { surface.currentX = x; }),
-      CurrentY(
-          &surface.owner(), "CurrentY", [&surface] { return surface.currentY; },
-          [&surface](float y) { surface.currentY = y; }),
-      DrawWidth(
-          &surface.owner(), "DrawWidth", [&surface] { return surface.drawWidth; },
-          [&surface](std::int16_t width) {
-              if (width < 1)
-                  throw Error::invalidPropertyValue("DrawWidth", width, 1, std::numeric_limits<std::int16_t>::max());
-              surface.drawWidth = width;
-          }),
-      surface_(&surface) {}
+Canvas::Canvas(State& owner)
+    : CurrentX(owner, CurrentXProperty), CurrentY(owner, CurrentYProperty), DrawWidth(owner, DrawWidthProperty),
+      surface_(&owner.surface()) {}
 
 void Canvas::PSet(const Variant& x, const Variant& y) { PSet(x, y, Variant()); }
 

@@ -123,13 +123,13 @@ void LabelState::showCaption() {
     widget->update();
 }
 
-// A text box: one line or many. The text is the user's to edit; the state follows each edit.
+// A text box: one line or many. The text is the user's to edit: it lives in the widget (pulled).
 class TextState : public ControlState {
 public:
     TextState(Container& parent, const TextBox::Layout& layout)
-        : ControlState(parent, layout), text(layout.Text), alignment(layout.Alignment), locked(layout.Locked) {}
+        : ControlState(parent, layout), layoutText(layout.Text), alignment(layout.Alignment), locked(layout.Locked) {}
 
-    std::string text;
+    const std::string layoutText;
     std::int16_t alignment;
     bool locked;
     // The user changed the text.
@@ -138,12 +138,17 @@ public:
     void showColors() override { showEditColors(*widget, backColor, foreColor); }
     void showAll() override {
         ControlState::showAll();
-        showText();
+        showText(layoutText);
         showLocked();
     }
-    virtual void showText() = 0;
+    virtual std::string text() const = 0;
+    virtual void showText(const std::string& text) = 0;
     virtual void showLocked() = 0;
 };
+
+constexpr Accessor<std::string> TextBoxText{
+    "Text", [](const State& state) { return static_cast<const TextState&>(state).text(); },
+    [](State& state, const std::string& text) { static_cast<TextState&>(state).showText(text); }};
 
 class LineState : public ViewedBy<QLineEdit, TextState> {
 public:
@@ -152,13 +157,13 @@ public:
     QWidget* makeWidget(QWidget* parent) override {
         auto* line = new QLineEdit(parent);
         line->setAlignment(alignmentFor(alignment) | Qt::AlignVCenter);
-        QObject::connect(line, &QLineEdit::textChanged, [this](const QString& now) { text = fromQString(now); });
         QObject::connect(line, &QLineEdit::textEdited, [this] {
             if (edited) edited();
         });
         return line;
     }
-    void showText() override { view().setText(toQString(text)); }
+    std::string text() const override { return fromQString(view().text()); }
+    void showText(const std::string& text) override { view().setText(toQString(text)); }
     void showLocked() override { view().setReadOnly(locked); }
 };
 
@@ -172,12 +177,12 @@ public:
         edit->setAcceptRichText(false);
         edit->setTabChangesFocus(true);
         QObject::connect(edit, &QTextEdit::textChanged, [this, edit] {
-            text = fromQString(edit->toPlainText());
             if (edit->hasFocus() && edited) edited();
         });
         return edit;
     }
-    void showText() override {
+    std::string text() const override { return fromQString(view().toPlainText()); }
+    void showText(const std::string& text) override {
         QTextEdit& edit = view();
         edit.setPlainText(toQString(text));
         QTextCursor all(edit.document());
@@ -194,17 +199,17 @@ public:
 };
 
 std::unique_ptr<ControlState> buildTextBox(Container& parent, const TextBox::Layout& layout) {
-    if (layout.MultiLine) return build<ParagraphsState>(parent, layout);
-    return build<LineState>(parent, layout);
+    if (layout.MultiLine) return build<TextBox, ParagraphsState>(layout, parent);
+    return build<TextBox, LineState>(layout, parent);
 }
 
-// An edit field with a drop-down list. The entries are the program's; the text is also the user's.
+// An edit field with a drop-down list. The entries are the program's, the text is also the user's:
+// both live in the widget (pulled).
 class ComboState : public ViewedBy<QComboBox> {
 public:
-    ComboState(Container& parent, const ComboBox::Layout& layout) : ViewedBy(parent, layout), text(layout.Text) {}
+    ComboState(Container& parent, const ComboBox::Layout& layout) : ViewedBy(parent, layout), layoutText(layout.Text) {}
 
-    std::string text;
-    std::vector<std::string> items;
+    const std::string layoutText;
 
     QWidget* makeWidget(QWidget* parent) override {
         auto* combo = new QComboBox(parent);
@@ -213,7 +218,6 @@ public:
         // completes a text that begins like an entry.
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        QObject::connect(combo, &QComboBox::editTextChanged, [this](const QString& now) { text = fromQString(now); });
         return combo;
     }
     void showColors() override { showEditColors(*widget, backColor, foreColor); }
@@ -228,12 +232,12 @@ public:
     }
     void showAll() override {
         ViewedBy::showAll();
-        showText();
+        showText(layoutText);
     }
-    void showText() { view().setEditText(toQString(text)); }
+    std::string text() const { return fromQString(view().currentText()); }
+    void showText(const std::string& text) { view().setEditText(toQString(text)); }
 
     void add(const std::string& item) {
-        items.push_back(item);
         // Adding to an editable combo box must not replace what stands in its edit field, nor
         // choose an entry: Qt chooses the first one added to an empty list.
         QComboBox& combo = view();
@@ -245,6 +249,14 @@ public:
     }
 };
 
+constexpr Accessor<std::string> ComboText{
+    "Text", [](const State& state) { return static_cast<const ComboState&>(state).text(); },
+    [](State& state, const std::string& text) { static_cast<ComboState&>(state).showText(text); }};
+
+constexpr Accessor<std::int16_t> ComboListCount{
+    "ListCount",
+    [](const State& state) { return static_cast<std::int16_t>(static_cast<const ComboState&>(state).view().count()); }};
+
 } // namespace
 
 } // namespace forms::detail
@@ -254,27 +266,25 @@ namespace forms {
 using namespace detail;
 
 Label::Label(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<LabelState>(parent, layout)), Caption(captionOf(stateOf(*this))),
-      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Alignment(
-          stateProperty(stateOf<LabelState>(*this), "Alignment", &LabelState::alignment, &LabelState::showAlignment)) {
+    : Control(parent, layout.Name, build<Label, LabelState>(layout, parent)), Caption(stateOf(*this), CaptionProperty),
+      BackColor(stateOf(*this), BackColorProperty), ForeColor(stateOf(*this), ForeColorProperty),
+      Font(stateOf(*this), FontProperty),
+      Alignment(stateOf(*this), kept<"Alignment", &LabelState::alignment, &LabelState::showAlignment>) {
     stateOf<LabelState>(*this).clicked = [this] { Click.raise(); };
 }
 
 TextBox::TextBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, buildTextBox(parent, layout)),
-      Text(stateProperty(stateOf<TextState>(*this), "Text", &TextState::text, &TextState::showText)),
-      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      Locked(stateProperty(stateOf<TextState>(*this), "Locked", &TextState::locked, &TextState::showLocked)) {
+    : Control(parent, layout.Name, buildTextBox(parent, layout)), Text(stateOf(*this), TextBoxText),
+      BackColor(stateOf(*this), BackColorProperty), ForeColor(stateOf(*this), ForeColorProperty),
+      Font(stateOf(*this), FontProperty),
+      Locked(stateOf(*this), kept<"Locked", &TextState::locked, &TextState::showLocked>) {
     stateOf<TextState>(*this).edited = [this] { Change.raise(); };
 }
 
 ComboBox::ComboBox(Container& parent, const Layout& layout)
-    : Control(parent, layout.Name, build<ComboState>(parent, layout)),
-      Text(stateProperty(stateOf<ComboState>(*this), "Text", &ComboState::text, &ComboState::showText)),
-      BackColor(backColorOf(stateOf(*this))), ForeColor(foreColorOf(stateOf(*this))), Font(fontOf(stateOf(*this))),
-      ListCount(readOnly<std::int16_t>(
-          "ListCount", [this] { return static_cast<std::int16_t>(stateOf<ComboState>(*this).items.size()); })) {
+    : Control(parent, layout.Name, build<ComboBox, ComboState>(layout, parent)), Text(stateOf(*this), ComboText),
+      BackColor(stateOf(*this), BackColorProperty), ForeColor(stateOf(*this), ForeColorProperty),
+      Font(stateOf(*this), FontProperty), ListCount(stateOf(*this), ComboListCount) {
     QComboBox& combo = stateOf<ComboState>(*this).view();
     QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, [this] { Change.raise(); });
     QObject::connect(&combo, &QComboBox::activated, [this] { Click.raise(); });
@@ -283,10 +293,9 @@ ComboBox::ComboBox(Container& parent, const Layout& layout)
 void ComboBox::AddItem(const Variant& item) { stateOf<ComboState>(*this).add(item.toText()); }
 
 std::string ComboBox::List(int index) const {
-    const std::vector<std::string>& items = stateOf<ComboState>(*this).items;
-    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
-        throw Error::invalidPropertyIndex("List", index, 0, static_cast<double>(items.size()) - 1);
-    return items[static_cast<std::size_t>(index)];
+    const QComboBox& combo = stateOf<ComboState>(*this).view();
+    if (index < 0 || index >= combo.count()) throw Error::invalidPropertyIndex("List", index, 0, combo.count() - 1);
+    return fromQString(combo.itemText(index));
 }
 
 } // namespace forms

@@ -14,7 +14,7 @@ namespace forms::detail {
 // A timer runs while Enabled and Interval > 0.
 class TimerState : public State {
 public:
-    explicit TimerState(const TimerControl::Layout& layout) : State(layout), interval(layout.Interval) {}
+    explicit TimerState(const TimerControl::Layout& layout) : interval(layout.Interval) {}
 
     QTimer timer;
     std::int32_t interval;
@@ -40,10 +40,9 @@ void checkInterval(const std::int32_t& interval) { checkRange(interval, 0, INT32
 } // namespace
 
 TimerControl::TimerControl(Container& parent, const Layout& layout)
-    : Component(parent.owner(), layout.Name, build<TimerState>(layout)),
-      Interval(stateProperty(stateOf<TimerState>(*this), "Interval", &TimerState::interval, &TimerState::showEnabled,
-                             &checkInterval)),
-      Enabled(enabledOf(stateOf(*this))) {
+    : Component(parent.owner(), layout.Name, build<TimerControl, TimerState>(layout)),
+      Interval(stateOf(*this), kept<"Interval", &TimerState::interval, &TimerState::showEnabled, &checkInterval>),
+      Enabled(stateOf(*this), EnabledProperty) {
     QObject::connect(&stateOf<TimerState>(*this).timer, &QTimer::timeout, [this] { Timer.raise(); });
 }
 

@@ -163,6 +163,18 @@ std::string traceValue(const char*, const Picture& value) {
     return "(a picture of " + std::to_string(value.pixelWidth()) + " x " + std::to_string(value.pixelHeight()) + ")";
 }
 
+std::string traceValue(const char* name, const Variant& value) {
+    switch (value.type()) {
+    case Variant::Type::Integer:
+    case Variant::Type::Long:
+        return traceValue(name, value.longNumber());
+    case Variant::Type::Text:
+        return traceValue(name, value.toText());
+    default:
+        return number(value.toNumber());
+    }
+}
+
 void traceAssignment(const State* owner, const char* property, const std::string& value) {
     line(nameOf(owner) + "." + property + " = " + value);
 }

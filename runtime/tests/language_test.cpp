@@ -2,6 +2,7 @@
 // handlers bound by naming a member function.
 
 #include <forms/forms.h>
+#include <forms/held_property.h>
 
 #include "variant_testing.h"
 #include <forms/testing.h>
@@ -21,10 +22,7 @@ using forms::Variant;
 using Type = Variant::Type;
 
 // A property of the runtime's kind over a plain value, as a control would hold it.
-template <class T> struct Held {
-    T value{};
-    forms::Property<T> property{nullptr, "Held", [this] { return value; }, [this](const T& v) { value = v; }};
-};
+template <class T> using Held = forms::seam::HeldProperty<T>;
 
 // What a typed variable holds after an assignment, or the error it raised (type Empty then).
 struct Stored {

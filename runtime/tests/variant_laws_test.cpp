@@ -5,6 +5,7 @@
 // way into a failure of its own.
 
 #include "forms/functions.h"
+#include "forms/held_property.h"
 #include "forms/property.h"
 #include "forms/variant.h"
 
@@ -490,9 +491,8 @@ void readingLaws(RandomValues& random) {
 // A property of a type holds what the conversion to that type gives, from a variant or from a
 // plain number alike: the overflow error exactly where the value leaves the type.
 template <class T> Outcome stored(const Variant& v, bool plain) {
-    T held{};
-    forms::Property<T> property(
-        nullptr, "Held", [&] { return held; }, [&](const T& value) { held = value; });
+    forms::seam::HeldProperty<T> held;
+    forms::Property<T>& property = held.property;
     return outcomeOf([&] {
         if constexpr (std::is_arithmetic_v<T>) {
             if (plain) {

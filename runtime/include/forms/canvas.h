@@ -9,6 +9,7 @@
 namespace forms {
 
 namespace detail {
+class State;
 class SurfaceCore;
 struct Access;
 } // namespace detail
@@ -34,7 +35,8 @@ public:
     void Cls();
 
 protected:
-    explicit Canvas(detail::SurfaceCore& surface);
+    // The owner's state holds the surface it draws on.
+    explicit Canvas(detail::State& owner);
     ~Canvas() = default;
 
 private:

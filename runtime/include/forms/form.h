@@ -23,7 +23,7 @@ class FormBase {
 protected:
     explicit FormBase(const FormLayout& layout);
     ~FormBase();
-    std::unique_ptr<FormState> core_;
+    std::unique_ptr<FormState> state_;
 };
 } // namespace detail
 

@@ -28,6 +28,7 @@ public:
     Property<std::string> Caption;
     Property<Color> BackColor;
     Property<Color> ForeColor;
+    Property<forms::Font> Font;
 };
 
 } // namespace forms

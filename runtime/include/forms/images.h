@@ -63,6 +63,7 @@ public:
     Property<forms::Picture> Picture;
     Property<Color> BackColor;
     Property<Color> ForeColor;
+    Property<forms::Font> Font;
     Property<bool> AutoSize;
     // The inside of the border, where the picture and the drawing show.
     Property<float> ScaleWidth;

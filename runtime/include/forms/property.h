@@ -23,28 +23,18 @@ namespace detail {
 
 class State;
 
-// Runs one handler under the runtime's care: errors are reported, ending at once unwinds.
-void dispatch(const std::function<void()>& handler);
+// How a property reaches its value on its owner's state: its name, as the trace and the errors
+// give it, how to read it, and how to check, keep and show a new one (none: it can only be read).
+// One accessor serves the property on every form or control of its kind.
+template <class T> struct Accessor {
+    const char* name;
+    T (*get)(const State&);
+    void (*set)(State&, const T&) = nullptr;
+};
 
-// The trace for learners: every event raised, every property assigned, every box answered and
-// every form loaded, shown or unloaded, as lines for whoever started the program with FORMS_TRACE.
-// Nothing is traced, and nothing but this flag is read, when nobody asked.
-extern bool traceOn;
-// A value as the trace shows it; a property or argument named ...Color shows as 0x00BBGGRR.
-std::string traceValue(const char* name, const std::string& value);
-std::string traceValue(const char* name, bool value);
-std::string traceValue(const char* name, std::int16_t value);
-std::string traceValue(const char* name, std::int32_t value);
-std::string traceValue(const char* name, float value);
-std::string traceValue(const char* name, double value);
-std::string traceValue(const char* name, const Font& value);
-std::string traceValue(const char* name, const Picture& value);
-void traceAssignment(const State* owner, const char* property, const std::string& value);
-void traceEvent(const Form& form, const Component* control, const char* event, const char* const* argumentNames,
-                const std::vector<std::string>& arguments);
-
-// The program changed something a user may notice: the event pump does not wait on its next call.
-void noteProgramActed();
+// Sets a property as a handler's assignment does: traced, then set; defined by the runtime for
+// every type a property has.
+template <class T> void assign(const Accessor<T>& accessor, State& owner, const T& value);
 
 // What a variant converts to when a property of type T takes it.
 template <class T> T fromVariant(const Variant& value) {
@@ -83,42 +73,29 @@ template <class T, class U> T convertTo(const U& value) {
 } // namespace detail
 
 // A value of a form or control. Reading gives the current value; assigning sets it and, where the
-// control says so, raises its event (a check box's Value, a scroll bar's Value). It knows its owner
-// and its name, for the trace.
+// control says so, raises its event (a check box's Value, a scroll bar's Value).
 template <class T> class Property {
 public:
     using value_type = T;
 
-    Property(const detail::State* owner, const char* name, std::function<T()> getter,
-             std::function<void(const T&)> setter)
-        : get_(std::move(getter)), set_(std::move(setter)), owner_(owner), name_(name) {}
+    Property(detail::State& owner, const detail::Accessor<T>& accessor) : owner_(&owner), accessor_(&accessor) {}
     Property(const Property&) = delete;
 
-    T get() const { return get_(); }
-    operator T() const { return get_(); }
+    T get() const { return accessor_->get(*owner_); }
+    operator T() const { return get(); }
 
     Property& operator=(const Property& other) {
-        set(other.get());
+        detail::assign(*accessor_, *owner_, other.get());
         return *this;
     }
     template <class U> Property& operator=(const U& value) {
-        set(detail::convertTo<T>(value));
+        detail::assign(*accessor_, *owner_, detail::convertTo<T>(value));
         return *this;
     }
 
 private:
-    // Traced before it is set, so that the events the new value raises follow its line.
-    void set(const T& value) {
-        detail::noteProgramActed();
-        if (detail::traceOn) [[unlikely]]
-            detail::traceAssignment(owner_, name_, detail::traceValue(name_, value));
-        set_(value);
-    }
-
-    std::function<T()> get_;
-    std::function<void(const T&)> set_;
-    const detail::State* owner_;
-    const char* name_;
+    detail::State* owner_;
+    const detail::Accessor<T>* accessor_;
 };
 
 namespace detail {
@@ -164,10 +141,23 @@ bool operator>=(const A& a, const B& b) { return Variant(a) >= Variant(b); }
 // The arguments of the mouse events, by name.
 inline constexpr std::array<const char*, 4> MouseArguments{"Button", "Shift", "X", "Y"};
 
+namespace detail {
+// Where an event comes from, as the trace names it: Form1.cmdExit_Click, Form1.Form_Unload Cancel=0.
+struct EventSource {
+    Form* form;
+    const Component* control; // none: the form's own event
+    const char* name;
+    const char* const* argumentNames;
+};
+// Runs the handler under the runtime's care (errors are reported, ending at once unwinds), after
+// tracing the event with the arguments, which are only worked out when a trace is on.
+void raise(const EventSource& source, const std::function<std::vector<Variant>()>& arguments,
+           const std::function<void()>& handler);
+} // namespace detail
+
 // An event of a form or control, owned by its form. The form binds a handler to it in its
 // constructor by naming the member function (cmdExit.Click = &Form1::cmdExit_Click); the runtime
 // raises it, one handler at a time, and nothing a handler throws ever reaches the window system.
-// It knows its name and its arguments' names, for the trace.
 template <class... Args> class Event {
 public:
     using ArgumentNames = std::array<const char*, sizeof...(Args)>;
@@ -196,10 +186,9 @@ public:
 
     void raise(Args... args) const {
         if (!handler_) return;
-        if (detail::traceOn) [[unlikely]]
-            detail::traceEvent(*owner_, control_, name_, argumentNames_.data(),
-                               {detail::traceValue(nullptr, std::decay_t<Args>(args))...});
-        detail::dispatch([&] { handler_(args...); });
+        detail::raise(
+            {owner_, control_, name_, argumentNames_.data()}, [&] { return std::vector<Variant>{Variant(args)...}; },
+            [&] { handler_(args...); });
     }
 
 private:

@@ -53,6 +53,7 @@ public:
     Property<Color> BorderColor;
     Property<Color> FillColor;
     Property<std::int16_t> FillStyle;
+    Property<Color> BackColor;
 };
 
 // A straight line between two points of its container, in twips.
