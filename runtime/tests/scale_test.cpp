@@ -1,12 +1,9 @@
-// Drawing on a screen of device pixel ratio 2: the programs' dots, circles and printing are drawn
-// with the screen's own pixels, twice as many each way as at a ratio of 1, never a coarser image
-// enlarged; and the drawing is kept when its window moves to a screen of another ratio. The tests
-// run on two offscreen screens: the first, where windows open, of ratio 2, and one of ratio 1.
+// Drawing on a screen of device pixel ratio 2: dots, circles and printing are drawn with the
+// screen's own pixels, twice as many each way as at a ratio of 1, never a coarser image enlarged;
+// and the drawing is kept when its window moves to a screen of another ratio. The tests run on two
+// offscreen screens: the first, where windows open, of ratio 2, and one of ratio 1.
 
-#include "../../programs/Clickrim/Form1.h"
-#include "../../programs/Dotspray/Form1.h"
-#include "../../programs/Slotvec/Form1.h"
-
+#include <forms/forms.h>
 #include <forms/seam.h>
 #include <forms/testing.h>
 
@@ -17,15 +14,9 @@
 
 #include <gtest/gtest.h>
 
-namespace Clickrim {
-extern const forms::Program program;
-}
-namespace Dotspray {
-extern const forms::Program program;
-}
-namespace Slotvec {
-extern const forms::Program program;
-}
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -37,6 +28,25 @@ using forms::testing::Red;
 using forms::testing::runProgram;
 using forms::testing::Snapshot;
 using forms::testing::White;
+
+// A white form of 446 x 264 pixels at a ratio of 1 that draws 10 pixels wide in red: a press draws a
+// ring of 600 twips round the pointer, then a green one of 300.
+// clang-format off
+class frmDrawing : public forms::Form {
+public:
+    frmDrawing()
+        : Form({.Name = "frmDrawing", .Caption = "Drawing",
+                .Left = 1140, .Top = 1665, .Width = 6690, .Height = 3960, .BackColor = 0x00FFFFFF,
+                .ForeColor = 0x000000FF, .DrawWidth = 10}) {
+        MouseDown = [this](std::int16_t, std::int16_t, float x, float y) {
+            Circle(x, y, 600, Red);
+            Circle(x, y, 300, Green);
+        };
+    }
+};
+// clang-format on
+
+const forms::Program drawingProgram{.Title = "Drawing", .StartUpForm = forms::startUpForm<frmDrawing>};
 
 double ratioOf(Driver& d, const forms::Form& form) {
     return d.read([&form] { return forms::seam::clientOf(form).devicePixelRatioF(); });
@@ -80,11 +90,11 @@ Squares squaresOf(const Snapshot& shot, const PixelArea& area, const std::functi
     return squares;
 }
 
-// Dotspray's dots of DrawWidth 10 are 20 image pixels across, each exactly the dot of the doubled
+// Dots of DrawWidth 10 are 20 image pixels across, each exactly the dot of the doubled
 // geometry: about four times the pixels of a dot at ratio 1, with its edge drawn pixel by pixel.
 TEST(Scale, ADotOfDrawWidthTenIsTwentyPixelsAcross) {
-    runProgram(Dotspray::program, [](Driver& d) {
-        auto& form = d.form<Dotspray::Form1>();
+    runProgram(drawingProgram, [](Driver& d) {
+        auto& form = d.form<frmDrawing>();
         ASSERT_EQ(ratioOf(d, form), 2.0) << "the window did not open on the screen of ratio 2";
         ASSERT_EQ(d.get(form.DrawWidth), 10);
         // Points within a pixel, not on its corner: (100, 60) and (250, 200) after flooring.
@@ -116,11 +126,11 @@ TEST(Scale, ADotOfDrawWidthTenIsTwentyPixelsAcross) {
     });
 }
 
-// Clickrim's rings, 600 and 300 twips round the pointer, DrawWidth 10: at ratio 2 their radii are
+// The rings of a press, 600 and 300 twips round the pointer, DrawWidth 10: at ratio 2 their radii are
 // 80 and 40 image pixels and their lines 20 pixels thick, the edges drawn pixel by pixel.
 TEST(Scale, CirclesHaveTwiceTheRadiusAndWidthInTheScreensPixels) {
-    runProgram(Clickrim::program, [](Driver& d) {
-        auto& form = d.form<Clickrim::Form1>();
+    runProgram(drawingProgram, [](Driver& d) {
+        auto& form = d.form<frmDrawing>();
         d.click(form, 3000, 1950); // the pixel (200, 130)
         const Snapshot shot = d.render(form);
         // Along the row through the centre, right of it: green from 30 to 50 image pixels out, red
@@ -155,11 +165,14 @@ TEST(Scale, CirclesHaveTwiceTheRadiusAndWidthInTheScreensPixels) {
     });
 }
 
-// Slotvec's lines of print, in the screen's pixels: the letters' edges are not 2 x 2 squares.
+// Eight lines of print, in the screen's pixels: the letters' edges are not 2 x 2 squares.
 TEST(Scale, PrintedTextIsDrawnInTheScreensPixels) {
-    runProgram(Slotvec::program, [](Driver& d) {
-        auto& form = d.form<Slotvec::Form1>();
-        d.click(form.cmdArray);
+    runProgram(drawingProgram, [](Driver& d) {
+        auto& form = d.form<frmDrawing>();
+        d.call([&form] {
+            for (int line = 0; line < 8; ++line)
+                form.Print("Printed(" + forms::numberText(line) + ")=Line " + forms::numberText(line));
+        });
         const Snapshot shot = d.render(form);
         const PixelArea text{0, 0, shot.width() / 2, shot.height() / 2};
         const forms::Color ground = shot.pixel(shot.width() - 2, 2);
@@ -172,8 +185,8 @@ TEST(Scale, PrintedTextIsDrawnInTheScreensPixels) {
 // Moved to the screen of ratio 1 the drawing is kept at that screen's pixels, and moved back it is
 // kept again: each dot's middle keeps its colour.
 TEST(Scale, TheDrawingIsKeptOnAScreenOfAnotherRatio) {
-    runProgram(Dotspray::program, [](Driver& d) {
-        auto& form = d.form<Dotspray::Form1>();
+    runProgram(drawingProgram, [](Driver& d) {
+        auto& form = d.form<frmDrawing>();
         d.call([&form] {
             form.PSet(1507, 907, Red);
             form.PSet(3751, 3014, 0x00FF0000);
