@@ -18,7 +18,6 @@ using Beeptick::frmBeeptick;
 using forms::testing::BarPart;
 using forms::testing::beepsAsked;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using forms::testing::SoundServer;
@@ -160,12 +159,6 @@ TEST(Beeptick, ARandomUserFindsNoFault) {
                            });
 }
 
-class BeeptickEnds : public ::testing::TestWithParam<Ending<frmBeeptick>> {};
-
-TEST_P(BeeptickEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Beeptick::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Beeptick, BeeptickEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&frmBeeptick::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Beeptick, BeeptickEnds, frmBeeptick, forms::testing::exitEndings(&frmBeeptick::cmdExit));
 
 } // namespace

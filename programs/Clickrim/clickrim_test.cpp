@@ -219,12 +219,7 @@ TEST(Clickrim, TheMouseIconIsTheFormsIconInTheTitleBar) {
     });
 }
 
-class ClickrimEnds : public ::testing::TestWithParam<forms::testing::Ending<Form1>> {};
-
-TEST_P(ClickrimEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Clickrim::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Clickrim, ClickrimEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName());
+FORMS_ENDINGS_TEST(Clickrim, ClickrimEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 // Whatever the user does, the window shows red and green rings on white and the controls, nothing else.
 TEST(Clickrim, ARandomUserFindsNoFault) {

@@ -15,7 +15,6 @@ using Contora::frmContora;
 using forms::testing::BarPart;
 using forms::testing::Black;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::Red;
@@ -251,11 +250,6 @@ TEST(Contora, ARandomUserFindsNoFault) {
                           });
 }
 
-class ContoraEnds : public ::testing::TestWithParam<Ending<frmContora>> {};
-
-TEST_P(ContoraEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Contora::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Contora, ContoraEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmContora::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Contora, ContoraEnds, frmContora, forms::testing::exitEndings(&frmContora::cmdExit));
 
 } // namespace

@@ -15,7 +15,6 @@ namespace {
 using Dotspray::Form1;
 using forms::testing::anyContains;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::pixels;
@@ -241,23 +240,17 @@ TEST(Dotspray, FocusStartsOnExitThenDrawPoints) {
     });
 }
 
-class DotsprayEnds : public ::testing::TestWithParam<Ending<Form1>> {};
-
-TEST_P(DotsprayEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Dotspray::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Dotspray, DotsprayEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings<Form1>(&Form1::cmdExit,
-                                                                                {{"ExitWhileDrawing",
-                                                                                  [](Driver& d, Form1& f) {
-                                                                                      d.click(f.cmdDrawPoints);
-                                                                                      d.click(f.cmdExit);
-                                                                                  }},
-                                                                                 {"CloseBoxWhileDrawing",
-                                                                                  [](Driver& d, Form1& f) {
-                                                                                      d.click(f.cmdDrawPoints);
-                                                                                      d.closeBox(f);
-                                                                                  }}})),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Dotspray, DotsprayEnds, Form1,
+                   forms::testing::exitEndings<Form1>(&Form1::cmdExit,
+                                                      {{"ExitWhileDrawing",
+                                                        [](Driver& d, Form1& f) {
+                                                            d.click(f.cmdDrawPoints);
+                                                            d.click(f.cmdExit);
+                                                        }},
+                                                       {"CloseBoxWhileDrawing", [](Driver& d, Form1& f) {
+                                                            d.click(f.cmdDrawPoints);
+                                                            d.closeBox(f);
+                                                        }}}));
 
 // The button says Stop exactly while the timer draws.
 TEST(Dotspray, ARandomUserFindsNoFault) {

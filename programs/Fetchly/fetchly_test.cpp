@@ -390,12 +390,7 @@ TEST(Fetchly, TabFollowsTheTabIndexes) {
     });
 }
 
-class FetchlyEnds : public ::testing::TestWithParam<forms::testing::Ending<Form1>> {};
-
-TEST_P(FetchlyEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Fetchly::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Fetchly, FetchlyEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName());
+FORMS_ENDINGS_TEST(Fetchly, FetchlyEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 // Whatever the user does, the image stays where it stands and its size on the cycle of growth
 // steps, and the picture box keeps its size; the build's own picture loads at every press.

@@ -13,7 +13,6 @@ namespace {
 
 using forms::testing::BoxIcon;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::runProgram;
 using Glintor::frmGlintor;
 
@@ -90,12 +89,7 @@ TEST(Glintor, ClickBesideThePictureShowsNothing) {
     });
 }
 
-class GlintorEnds : public ::testing::TestWithParam<Ending<frmGlintor>> {};
-
-TEST_P(GlintorEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Glintor::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Glintor, GlintorEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmGlintor::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Glintor, GlintorEnds, frmGlintor, forms::testing::exitEndings(&frmGlintor::cmdExit));
 
 TEST(Glintor, WindowShowsTheCraneUnscaledInsideItsBorder) {
     runProgram(Glintor::program, [](Driver& d) {

@@ -11,7 +11,6 @@
 namespace {
 
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::runProgram;
 using Haltera::Form1;
 
@@ -191,15 +190,7 @@ TEST(Haltera, AccessKeysStartStopAndEnd) {
     EXPECT_EQ(status, 0);
 }
 
-class HalteraEndsWhileResting : public ::testing::TestWithParam<Ending<Form1>> {};
-
-TEST_P(HalteraEndsWhileResting, WithExitStatusZero) {
-    forms::testing::expectEndsWithStatusZero(Haltera::program, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Haltera, HalteraEndsWhileResting,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Haltera, HalteraEndsWhileResting, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 // The label is empty or a count from 1 to 1000, and Start and Stop are never both at hand.
 TEST(Haltera, ARandomUserFindsNoFault) {

@@ -11,7 +11,6 @@
 namespace {
 
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::runProgram;
@@ -123,12 +122,7 @@ TEST(Huecycle, ReversingTheBoxReversesFromTheCurrentNumber) {
     });
 }
 
-class HuecycleEnds : public ::testing::TestWithParam<Ending<Form1>> {};
-
-TEST_P(HuecycleEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Huecycle::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Huecycle, HuecycleEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Huecycle, HuecycleEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 // The caption names a colour number from 0 to 15, and the window and the check box show it; before
 // the first press the window is white under the plain caption.

@@ -11,7 +11,6 @@
 namespace {
 
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::pixels;
 using forms::testing::runProgram;
@@ -222,12 +221,7 @@ TEST(Listora, TabRunsExitComboBoxTransfer) {
     });
 }
 
-class ListoraEnds : public ::testing::TestWithParam<Ending<Form1>> {};
-
-TEST_P(ListoraEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Listora::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Listora, ListoraEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Listora, ListoraEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 // The list keeps its six items, in their order, whatever is chosen, typed or copied.
 TEST(Listora, ARandomUserFindsNoFault) {

@@ -11,9 +11,9 @@
 
 namespace {
 
+using forms::testing::closeBoxEnding;
 using forms::testing::differingPixels;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::pixels;
 using forms::testing::runProgram;
@@ -87,8 +87,7 @@ TEST(Mulvoke, MultiplyIsAPublicProcedureWhoseChangeOfNum1StaysWithItsCopy) {
 
 // No Exit button: the window's close box is the one way to end.
 TEST(Mulvoke, TheCloseBoxEndsTheProgram) {
-    forms::testing::expectEndsWithStatusZero(
-        Mulvoke::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
+    forms::testing::expectEndsWithStatusZero(Mulvoke::program, closeBoxEnding<Form1>());
 }
 
 // The label is empty or shows the one calculation, and each click has printed one more line.

@@ -12,8 +12,8 @@ namespace {
 
 using forms::testing::Box;
 using forms::testing::BoxIcon;
+using forms::testing::closeBoxEnding;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using Numquery::Form1;
@@ -114,8 +114,7 @@ TEST(Numquery, StartsWithAnEmptyLeftAlignedLabelAndTheFocusOnTheButton) {
 
 // No Exit button: the window's close box is the one way to end.
 TEST(Numquery, TheCloseBoxEndsTheProgram) {
-    forms::testing::expectEndsWithStatusZero(
-        Numquery::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
+    forms::testing::expectEndsWithStatusZero(Numquery::program, closeBoxEnding<Form1>());
 }
 
 // The label holds the last number from 1 to 9 accepted, or nothing.

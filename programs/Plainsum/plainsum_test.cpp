@@ -11,9 +11,9 @@
 
 namespace {
 
+using forms::testing::closeBoxEnding;
 using forms::testing::differingPixels;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::pixels;
@@ -103,8 +103,7 @@ TEST(Plainsum, NoAltLetterClicksTheButton) {
 
 // No Exit button: the window's close box is the one way to end.
 TEST(Plainsum, TheCloseBoxEndsTheProgram) {
-    forms::testing::expectEndsWithStatusZero(
-        Plainsum::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
+    forms::testing::expectEndsWithStatusZero(Plainsum::program, closeBoxEnding<Form1>());
 }
 
 // Each click has printed one more line: the print position stands at the left edge, a whole number

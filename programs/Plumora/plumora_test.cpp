@@ -136,12 +136,7 @@ TEST(Plumora, TabMovesBetweenExitAndThePictureBox) {
     });
 }
 
-class PlumoraEnds : public ::testing::TestWithParam<forms::testing::Ending<frmPlumora>> {};
-
-TEST_P(PlumoraEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Plumora::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Plumora, PlumoraEnds, ::testing::ValuesIn(forms::testing::exitEndings(&frmPlumora::cmdExit)),
-                         forms::testing::EndingName());
+FORMS_ENDINGS_TEST(Plumora, PlumoraEnds, frmPlumora, forms::testing::exitEndings(&frmPlumora::cmdExit));
 
 // The picture box keeps the crane's size, and the only box that opens is the program's own.
 TEST(Plumora, ARandomUserFindsNoFault) {

@@ -247,10 +247,6 @@ TEST(Radivo, ARandomUserFindsNoFault) {
         });
 }
 
-class RadivoEnds : public ::testing::TestWithParam<Ending<frmRadivo>> {};
-
-TEST_P(RadivoEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Radivo::program, GetParam()); }
-
 // Also from the maximised window.
 std::vector<Ending<frmRadivo>> endings() {
     return forms::testing::exitEndings<frmRadivo>(&frmRadivo::cmdExit,
@@ -260,6 +256,6 @@ std::vector<Ending<frmRadivo>> endings() {
                                                     }}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Radivo, RadivoEnds, ::testing::ValuesIn(endings()), forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Radivo, RadivoEnds, frmRadivo, endings());
 
 } // namespace

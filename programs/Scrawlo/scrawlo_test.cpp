@@ -221,19 +221,12 @@ TEST(Scrawlo, ThePencilIconIsTheFormsIconInTheTitleBar) {
     });
 }
 
-class ScrawloEnds : public ::testing::TestWithParam<forms::testing::Ending<Form1>> {};
-
-TEST_P(ScrawloEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Scrawlo::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Scrawlo, ScrawloEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit, {{"CloseBoxWhileDrawing",
-                                                                                            [](Driver& d, Form1& form) {
-                                                                                                d.press(form, 900, 900);
-                                                                                                d.moveTo(form, 1800,
-                                                                                                         1200);
-                                                                                                d.closeBox(form);
-                                                                                            }}})),
-                         forms::testing::EndingName());
+FORMS_ENDINGS_TEST(Scrawlo, ScrawloEnds, Form1,
+                   forms::testing::exitEndings(&Form1::cmdExit, {{"CloseBoxWhileDrawing", [](Driver& d, Form1& form) {
+                                                                      d.press(form, 900, 900);
+                                                                      d.moveTo(form, 1800, 1200);
+                                                                      d.closeBox(form);
+                                                                  }}}));
 
 // Whatever the user does, the window shows red lines on white and the controls, nothing else.
 TEST(Scrawlo, ARandomUserFindsNoFault) {

@@ -12,7 +12,6 @@ namespace {
 
 using forms::testing::BarPart;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::LightGrey;
 using forms::testing::Palette;
@@ -165,12 +164,6 @@ TEST(Slidehue, ARandomUserFindsNoFault) {
         });
 }
 
-class SlidehueEnds : public ::testing::TestWithParam<Ending<frmSlidehue>> {};
-
-TEST_P(SlidehueEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Slidehue::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Slidehue, SlidehueEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&frmSlidehue::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Slidehue, SlidehueEnds, frmSlidehue, forms::testing::exitEndings(&frmSlidehue::cmdExit));
 
 } // namespace

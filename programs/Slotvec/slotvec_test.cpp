@@ -16,7 +16,6 @@ using forms::testing::Box;
 using forms::testing::BoxIcon;
 using forms::testing::differingPixels;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::pixels;
 using forms::testing::Red;
@@ -115,12 +114,7 @@ TEST(Slotvec, AnIndexOutsideTheArrayIsReportedAsAnUntrappedError) {
     EXPECT_NE(status, 0);
 }
 
-class SlotvecEnds : public ::testing::TestWithParam<Ending<Form1>> {};
-
-TEST_P(SlotvecEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Slotvec::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Slotvec, SlotvecEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Slotvec, SlotvecEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 // Between clicks the form shows nothing or the eight lines: the print position is at the top or
 // eight lines down, never further.

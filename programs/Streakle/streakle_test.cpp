@@ -13,9 +13,11 @@
 
 namespace {
 
+using forms::testing::accessKeyEnding;
 using forms::testing::anyContains;
+using forms::testing::clickEnding;
+using forms::testing::closeBoxEnding;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::pixels;
@@ -198,16 +200,9 @@ TEST(Streakle, SpaceOnTheFocusedMoveLineMovesTheLineAndOnExitEnds) {
     EXPECT_EQ(status, 0);
 }
 
-class StreakleEnds : public ::testing::TestWithParam<Ending<Form1>> {};
-
-TEST_P(StreakleEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Streakle::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Streakle, StreakleEnds,
-                         ::testing::Values(Ending<Form1>{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
-                                           Ending<Form1>{"ExitClicked",
-                                                         [](Driver& d, Form1& f) { d.click(f.cmdExit); }},
-                                           Ending<Form1>{"CloseBox", [](Driver& d, Form1& f) { d.closeBox(f); }}),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Streakle, StreakleEnds, Form1,
+                   {accessKeyEnding<Form1>("AltX", 'x'), clickEnding("ExitClicked", &Form1::cmdExit),
+                    closeBoxEnding<Form1>()});
 
 // Whatever the user does, the line has a width from 1 to 50, a palette colour, and ends that a
 // press placed inside the window as it was then.

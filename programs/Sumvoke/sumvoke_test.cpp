@@ -7,8 +7,8 @@
 
 namespace {
 
+using forms::testing::closeBoxEnding;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::runProgram;
 using Sumvoke::Form1;
@@ -47,8 +47,7 @@ TEST(Sumvoke, AddNumbersIsAPublicFunctionThatAddsItsCopiesInVariantArithmetic) {
 
 // No Exit button: the window's close box is the one way to end.
 TEST(Sumvoke, TheCloseBoxEndsTheProgram) {
-    forms::testing::expectEndsWithStatusZero(
-        Sumvoke::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
+    forms::testing::expectEndsWithStatusZero(Sumvoke::program, closeBoxEnding<Form1>());
 }
 
 // The label is empty or shows the one calculation.

@@ -15,7 +15,6 @@ namespace {
 using forms::testing::anyContains;
 using forms::testing::Black;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::Key;
 using forms::testing::PixelArea;
 using forms::testing::pixels;
@@ -249,12 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Tallyvo, TallyvoEndsAfterTheCount,
                                            WaitingEnd{"CloseBox", [](Form1& f) { forms::testing::queueCloseBox(f); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class TallyvoEnds : public ::testing::TestWithParam<Ending<Form1>> {};
-
-TEST_P(TallyvoEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Tallyvo::program, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Tallyvo, TallyvoEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Tallyvo, TallyvoEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 TEST(Tallyvo, AltSStartsTheCount) {
     runProgram(Tallyvo::program, [](Driver& d) {

@@ -12,7 +12,10 @@
 
 namespace {
 
+using forms::testing::accessKeyEnding;
 using forms::testing::Black;
+using forms::testing::clickEnding;
+using forms::testing::closeBoxEnding;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
@@ -196,22 +199,15 @@ TEST(Tickwen, ARandomUserFindsNoFault) {
                           });
 }
 
-class TickwenEnds : public ::testing::TestWithParam<Ending<frmTickwen>> {};
-
-TEST_P(TickwenEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Tickwen::program, GetParam()); }
-
 // The focus starts on Sound, so Space on Exit takes a Tab first.
-INSTANTIATE_TEST_SUITE_P(
-    Tickwen, TickwenEnds,
-    ::testing::Values(Ending<frmTickwen>{"ExitClicked", [](Driver& d, frmTickwen& f) { d.click(f.cmdExit); }},
-                      Ending<frmTickwen>{"AltX", [](Driver& d, frmTickwen&) { d.accessKey('x'); }},
-                      Ending<frmTickwen>{"SpaceOnExit",
-                                         [](Driver& d, frmTickwen&) {
-                                             d.key(Key::Tab);
-                                             EXPECT_EQ(d.focused(), "cmdExit");
-                                             d.key(Key::Space);
-                                         }},
-                      Ending<frmTickwen>{"CloseBox", [](Driver& d, frmTickwen& f) { d.closeBox(f); }}),
-    forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Tickwen, TickwenEnds, frmTickwen,
+                   {clickEnding("ExitClicked", &frmTickwen::cmdExit), accessKeyEnding<frmTickwen>("AltX", 'x'),
+                    Ending<frmTickwen>{"SpaceOnExit",
+                                       [](Driver& d, frmTickwen&) {
+                                           d.key(Key::Tab);
+                                           EXPECT_EQ(d.focused(), "cmdExit");
+                                           d.key(Key::Space);
+                                       }},
+                    closeBoxEnding<frmTickwen>()});
 
 } // namespace

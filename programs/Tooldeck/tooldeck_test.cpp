@@ -10,6 +10,9 @@
 
 namespace {
 
+using forms::testing::accessKeyEnding;
+using forms::testing::clickEnding;
+using forms::testing::closeBoxEnding;
 using forms::testing::Driver;
 using forms::testing::Ending;
 using forms::testing::Key;
@@ -174,32 +177,26 @@ TEST(Tooldeck, ARandomUserFindsNoFault) {
                                 });
 }
 
-class TooldeckEnds : public ::testing::TestWithParam<Ending<frmTooldeck>> {};
-
-TEST_P(TooldeckEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Tooldeck::program, GetParam()); }
-
 // File, Exit and the toolbar's Exit end the program alike, by mouse or keys.
-INSTANTIATE_TEST_SUITE_P(
-    Tooldeck, TooldeckEnds,
-    ::testing::Values(Ending<frmTooldeck>{"ToolbarExitClicked", [](Driver& d, frmTooldeck& f) { d.click(f.cmdExit); }},
-                      Ending<frmTooldeck>{"ToolbarExitAltX", [](Driver& d, frmTooldeck&) { d.accessKey('x'); }},
-                      Ending<frmTooldeck>{"FileExitClicked",
-                                          [](Driver& d, frmTooldeck& f) {
-                                              d.click(f.mnuFile);
-                                              d.click(f.mnuExit);
-                                          }},
-                      Ending<frmTooldeck>{"AltFX",
-                                          [](Driver& d, frmTooldeck&) {
-                                              d.accessKey('f');
-                                              d.type("x");
-                                          }},
-                      Ending<frmTooldeck>{"FileExitWithTheToolbarHidden",
-                                          [](Driver& d, frmTooldeck&) {
-                                              chooseToolbar(d);
-                                              d.accessKey('f');
-                                              d.type("x");
-                                          }},
-                      Ending<frmTooldeck>{"CloseBox", [](Driver& d, frmTooldeck& f) { d.closeBox(f); }}),
-    forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Tooldeck, TooldeckEnds, frmTooldeck,
+                   {clickEnding("ToolbarExitClicked", &frmTooldeck::cmdExit),
+                    accessKeyEnding<frmTooldeck>("ToolbarExitAltX", 'x'),
+                    Ending<frmTooldeck>{"FileExitClicked",
+                                        [](Driver& d, frmTooldeck& f) {
+                                            d.click(f.mnuFile);
+                                            d.click(f.mnuExit);
+                                        }},
+                    Ending<frmTooldeck>{"AltFX",
+                                        [](Driver& d, frmTooldeck&) {
+                                            d.accessKey('f');
+                                            d.type("x");
+                                        }},
+                    Ending<frmTooldeck>{"FileExitWithTheToolbarHidden",
+                                        [](Driver& d, frmTooldeck&) {
+                                            chooseToolbar(d);
+                                            d.accessKey('f');
+                                            d.type("x");
+                                        }},
+                    closeBoxEnding<frmTooldeck>()});
 
 } // namespace

@@ -251,10 +251,6 @@ INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneClosing,
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
-class TrivaneEnds : public ::testing::TestWithParam<Ending<frmFront>> {};
-
-TEST_P(TrivaneEnds, WithExitStatusZero) { forms::testing::expectEndsWithStatusZero(Trivane::program, GetParam()); }
-
 const Ending<frmFront> ExitAfterBothWindows{"ExitAfterBothWindows", [](Driver& d, frmFront&) {
                                                 for (const Further* window : {&His, &Her}) {
                                                     open(d, *window);
@@ -263,9 +259,8 @@ const Ending<frmFront> ExitAfterBothWindows{"ExitAfterBothWindows", [](Driver& d
                                                 d.accessKey('x');
                                             }};
 
-INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneEnds,
-                         ::testing::ValuesIn(forms::testing::exitEndings(&frmFront::cmdExit, {ExitAfterBothWindows})),
-                         forms::testing::EndingName{});
+FORMS_ENDINGS_TEST(Trivane, TrivaneEnds, frmFront,
+                   forms::testing::exitEndings(&frmFront::cmdExit, {ExitAfterBothWindows}));
 
 // The front window stays loaded, and at most one of the two further windows is open.
 TEST(Trivane, ARandomUserFindsNoFault) {

@@ -10,8 +10,8 @@
 
 namespace {
 
+using forms::testing::closeBoxEnding;
 using forms::testing::Driver;
-using forms::testing::Ending;
 using forms::testing::runProgram;
 using Varlume::Form1;
 
@@ -143,8 +143,7 @@ TEST(Varlume, AccessKeysClickTheThreeButtons) {
 
 // No Exit button: the window's close box is the one way to end.
 TEST(Varlume, TheCloseBoxEndsTheProgram) {
-    forms::testing::expectEndsWithStatusZero(
-        Varlume::program, Ending<Form1>{"CloseBox", [](Driver& d, Form1& form) { d.closeBox(form); }});
+    forms::testing::expectEndsWithStatusZero(Varlume::program, closeBoxEnding<Form1>());
 }
 
 // The label shows one of the two variables as its button left it: the public one never below 3,

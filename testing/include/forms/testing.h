@@ -328,18 +328,29 @@ struct EndingName {
     }
 };
 
+// Endings that tables share: a click on a button, an access key, the window's close box.
+template <class F> Ending<F> clickEnding(std::string name, CommandButton F::*button) {
+    return {std::move(name), [button](Driver& d, F& form) { d.click(form.*button); }};
+}
+template <class F> Ending<F> accessKeyEnding(std::string name, char letter) {
+    return {std::move(name), [letter](Driver& d, F&) { d.accessKey(letter); }};
+}
+template <class F> Ending<F> closeBoxEnding() {
+    return {"CloseBox", [](Driver& d, F& form) { d.closeBox(form); }};
+}
+
 // The usual ways to end a program whose Exit button has the focus at start and the access key
 // Alt+X: a click on it, Alt+X, Space on it, and the window's close box; then any further ways.
 template <class F> std::vector<Ending<F>> exitEndings(CommandButton F::*exit, std::vector<Ending<F>> further = {}) {
     std::vector<Ending<F>> endings{
-        {"ExitClicked", [exit](Driver& d, F& form) { d.click(form.*exit); }},
-        {"AltX", [](Driver& d, F&) { d.accessKey('x'); }},
+        clickEnding("ExitClicked", exit),
+        accessKeyEnding<F>("AltX", 'x'),
         {"SpaceOnTheFocusedExit",
          [exit](Driver& d, F& form) {
              EXPECT_EQ(d.focused(), (form.*exit).Name);
              d.key(Key::Space);
          }},
-        {"CloseBox", [](Driver& d, F& form) { d.closeBox(form); }},
+        closeBoxEnding<F>(),
     };
     endings.insert(endings.end(), further.begin(), further.end());
     return endings;
@@ -353,6 +364,18 @@ template <class F> void expectEndsWithStatusZero(const Program& program, const E
     });
     EXPECT_EQ(status, 0) << ending.name;
 }
+
+// A program's table of endings: the test Suite.WithExitStatusZero, one case a way to end, named
+// after it, each starting the program (Name::program), ending it that way on its start-up form Form
+// and expecting exit status 0. The cases are a vector of endings, or a braced list of them:
+//
+//     FORMS_ENDINGS_TEST(Beeptick, BeeptickEnds, frmBeeptick, exitEndings(&frmBeeptick::cmdExit));
+#define FORMS_ENDINGS_TEST(Name, Suite, Form, ...)                                                                     \
+    class Suite : public ::testing::TestWithParam<::forms::testing::Ending<Form>> {};                                  \
+    TEST_P(Suite, WithExitStatusZero) { ::forms::testing::expectEndsWithStatusZero(Name::program, GetParam()); }       \
+    INSTANTIATE_TEST_SUITE_P(Name, Suite,                                                                              \
+                             ::testing::ValuesIn(std::vector<::forms::testing::Ending<Form>>(__VA_ARGS__)),            \
+                             ::forms::testing::EndingName{})
 
 // The lines as Print writes them from the top left corner of a blank form of this layout, as the
 // screen shows them: what a program's printing is compared with. Not while a program runs.
