@@ -23,26 +23,16 @@ using forms::testing::runProgram;
 using forms::testing::twips;
 using forms::testing::White;
 
+// clang-format off
 class frmCanvas : public forms::Form {
 public:
     frmCanvas()
-        : Form({.Name = "frmCanvas",
-                .Caption = "Canvas",
-                .Left = 1140,
-                .Top = 1665,
-                .Width = 4500,
-                .Height = 3000,
-                .BackColor = White,
-                .ForeColor = Blue}) {}
-    forms::CommandButton cmdIdle{*this,
-                                 {.Name = "cmdIdle",
-                                  .Caption = "&Idle",
-                                  .Left = 3000,
-                                  .Top = 2400,
-                                  .Width = 1215,
-                                  .Height = 495,
-                                  .TabIndex = 0}};
+        : Form({.Name = "frmCanvas", .Caption = "Canvas",
+                .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000, .BackColor = White, .ForeColor = Blue}) {}
+    forms::CommandButton cmdIdle{*this, {.Name = "cmdIdle", .Caption = "&Idle", .Left = 3000, .Top = 2400,
+                                         .Width = 1215, .Height = 495, .TabIndex = 0}};
 };
+// clang-format on
 
 const forms::Program canvasProgram{.Title = "Canvas", .StartUpForm = forms::startUpForm<frmCanvas>};
 

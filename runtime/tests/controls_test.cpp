@@ -32,10 +32,12 @@ std::vector<std::string> seen(Driver& d) {
 }
 
 // Controls stored in one order with tab indexes in another, some of them inside a frame.
+// clang-format off
 class frmPanel : public forms::Form {
 public:
     frmPanel()
-        : Form({.Name = "frmPanel", .Caption = "Panel", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {
+        : Form({.Name = "frmPanel", .Caption = "Panel",
+                .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {
         optRed.Click = [] { events.push_back("optRed"); };
         optGreen.Click = [] { events.push_back("optGreen"); };
         optSmall.Click = [] { events.push_back("optSmall"); };
@@ -44,59 +46,24 @@ public:
         cmdGo.Click = [] { events.push_back("cmdGo"); };
     }
 
-    forms::Frame fraSize{
-        *this,
-        {.Name = "fraSize", .Caption = "Size", .Left = 3000, .Top = 240, .Width = 2400, .Height = 1800, .TabIndex = 4}};
-    forms::OptionButton optSmall{fraSize,
-                                 {.Name = "optSmall",
-                                  .Caption = "&Small",
-                                  .Left = 120,
-                                  .Top = 360,
-                                  .Width = 1800,
-                                  .Height = 375,
-                                  .Value = true,
-                                  .TabIndex = 6}};
-    forms::OptionButton optLarge{fraSize,
-                                 {.Name = "optLarge",
-                                  .Caption = "&Large",
-                                  .Left = 120,
-                                  .Top = 960,
-                                  .Width = 1800,
-                                  .Height = 375,
-                                  .TabIndex = 5}};
-    forms::OptionButton optRed{*this,
-                               {.Name = "optRed",
-                                .Caption = "&Red",
-                                .Left = 240,
-                                .Top = 240,
-                                .Width = 1800,
-                                .Height = 375,
-                                .Value = true,
-                                .TabIndex = 1}};
-    forms::OptionButton optGreen{*this,
-                                 {.Name = "optGreen",
-                                  .Caption = "Gr&een",
-                                  .Left = 240,
-                                  .Top = 720,
-                                  .Width = 1800,
-                                  .Height = 375,
-                                  .TabIndex = 2}};
-    forms::Label lblNote{
-        *this,
-        {.Name = "lblNote", .Caption = "Note", .Left = 240, .Top = 1320, .Width = 1800, .Height = 375, .TabIndex = 3}};
-    forms::CheckBox chkSound{*this,
-                             {.Name = "chkSound",
-                              .Caption = "S&ound",
-                              .Left = 240,
-                              .Top = 2400,
-                              .Width = 1800,
-                              .Height = 375,
-                              .Value = 1,
-                              .TabIndex = 7}};
-    forms::CommandButton cmdGo{
-        *this,
-        {.Name = "cmdGo", .Caption = "&Go", .Left = 240, .Top = 3600, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::Frame fraSize{*this, {.Name = "fraSize", .Caption = "Size", .Left = 3000, .Top = 240, .Width = 2400,
+                                 .Height = 1800, .TabIndex = 4}};
+    forms::OptionButton optSmall{fraSize, {.Name = "optSmall", .Caption = "&Small", .Left = 120, .Top = 360,
+                                           .Width = 1800, .Height = 375, .Value = true, .TabIndex = 6}};
+    forms::OptionButton optLarge{fraSize, {.Name = "optLarge", .Caption = "&Large", .Left = 120, .Top = 960,
+                                           .Width = 1800, .Height = 375, .TabIndex = 5}};
+    forms::OptionButton optRed{*this, {.Name = "optRed", .Caption = "&Red", .Left = 240, .Top = 240, .Width = 1800,
+                                       .Height = 375, .Value = true, .TabIndex = 1}};
+    forms::OptionButton optGreen{*this, {.Name = "optGreen", .Caption = "Gr&een", .Left = 240, .Top = 720,
+                                         .Width = 1800, .Height = 375, .TabIndex = 2}};
+    forms::Label lblNote{*this, {.Name = "lblNote", .Caption = "Note", .Left = 240, .Top = 1320, .Width = 1800,
+                                 .Height = 375, .TabIndex = 3}};
+    forms::CheckBox chkSound{*this, {.Name = "chkSound", .Caption = "S&ound", .Left = 240, .Top = 2400, .Width = 1800,
+                                     .Height = 375, .Value = 1, .TabIndex = 7}};
+    forms::CommandButton cmdGo{*this, {.Name = "cmdGo", .Caption = "&Go", .Left = 240, .Top = 3600, .Width = 1215,
+                                       .Height = 495, .TabIndex = 0}};
 };
+// clang-format on
 
 const forms::Program panelProgram{.Title = "Panel", .StartUpForm = forms::startUpForm<frmPanel>};
 
@@ -205,42 +172,34 @@ TEST_F(ControlsTest, SpaceTogglesTheFocusedCheckBoxAndPressesTheFocusedButton) {
 
 // Labels that name the fields after them in tab order. A field that cannot take the focus stands
 // between one label and its field; the last label in tab order has none after it.
+// clang-format off
 class frmLabels : public forms::Form {
 public:
     frmLabels()
-        : Form({.Name = "frmLabels", .Caption = "Labels", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
+        : Form({.Name = "frmLabels", .Caption = "Labels",
+                .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
         cmdOk.Click = [] { events.push_back("cmdOk"); };
         lblName.Click = [] { events.push_back("lblName"); };
     }
 
-    forms::CommandButton cmdOk{
-        *this,
-        {.Name = "cmdOk", .Caption = "&OK", .Left = 4200, .Top = 2160, .Width = 1215, .Height = 495, .TabIndex = 6}};
-    forms::Label lblLast{
-        *this,
-        {.Name = "lblLast", .Caption = "&Wrap", .Left = 240, .Top = 2160, .Width = 1200, .Height = 375, .TabIndex = 7}};
-    forms::Label lblName{
-        *this,
-        {.Name = "lblName", .Caption = "&Name", .Left = 240, .Top = 240, .Width = 1200, .Height = 375, .TabIndex = 0}};
-    forms::TextBox txtName{*this,
-                           {.Name = "txtName", .Left = 1560, .Top = 240, .Width = 2400, .Height = 375, .TabIndex = 1}};
-    forms::Label lblCity{
-        *this,
-        {.Name = "lblCity", .Caption = "&City", .Left = 240, .Top = 840, .Width = 1200, .Height = 375, .TabIndex = 2}};
-    forms::TextBox txtZip{
-        *this,
-        {.Name = "txtZip", .Left = 4080, .Top = 840, .Width = 1200, .Height = 375, .Enabled = false, .TabIndex = 3}};
-    forms::TextBox txtCity{*this,
-                           {.Name = "txtCity", .Left = 1560, .Top = 840, .Width = 2400, .Height = 375, .TabIndex = 4}};
-    forms::Label lblPress{*this,
-                          {.Name = "lblPress",
-                           .Caption = "&Press",
-                           .Left = 240,
-                           .Top = 1440,
-                           .Width = 1200,
-                           .Height = 375,
-                           .TabIndex = 5}};
+    forms::CommandButton cmdOk{*this, {.Name = "cmdOk", .Caption = "&OK", .Left = 4200, .Top = 2160, .Width = 1215,
+                                       .Height = 495, .TabIndex = 6}};
+    forms::Label lblLast{*this, {.Name = "lblLast", .Caption = "&Wrap", .Left = 240, .Top = 2160, .Width = 1200,
+                                 .Height = 375, .TabIndex = 7}};
+    forms::Label lblName{*this, {.Name = "lblName", .Caption = "&Name", .Left = 240, .Top = 240, .Width = 1200,
+                                 .Height = 375, .TabIndex = 0}};
+    forms::TextBox txtName{*this, {.Name = "txtName", .Left = 1560, .Top = 240, .Width = 2400, .Height = 375,
+                                   .TabIndex = 1}};
+    forms::Label lblCity{*this, {.Name = "lblCity", .Caption = "&City", .Left = 240, .Top = 840, .Width = 1200,
+                                 .Height = 375, .TabIndex = 2}};
+    forms::TextBox txtZip{*this, {.Name = "txtZip", .Left = 4080, .Top = 840, .Width = 1200, .Height = 375,
+                                  .Enabled = false, .TabIndex = 3}};
+    forms::TextBox txtCity{*this, {.Name = "txtCity", .Left = 1560, .Top = 840, .Width = 2400, .Height = 375,
+                                   .TabIndex = 4}};
+    forms::Label lblPress{*this, {.Name = "lblPress", .Caption = "&Press", .Left = 240, .Top = 1440, .Width = 1200,
+                                  .Height = 375, .TabIndex = 5}};
 };
+// clang-format on
 
 const forms::Program labelsProgram{.Title = "Labels", .StartUpForm = forms::startUpForm<frmLabels>};
 
@@ -297,16 +256,12 @@ TEST_F(ControlsTest, LabelsTakeNoFocusFromTabOrTheirAccessKeys) {
 }
 
 // A scroll bar, a combo box, a menu bar and the picture controls.
+// clang-format off
 class frmGadgets : public forms::Form {
 public:
     frmGadgets()
-        : Form({.Name = "frmGadgets",
-                .Caption = "Gadgets",
-                .Left = 1140,
-                .Top = 1665,
-                .Width = 6000,
-                .Height = 4500,
-                .BackColor = 0x00FFFFFF}) {
+        : Form({.Name = "frmGadgets", .Caption = "Gadgets",
+                .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500, .BackColor = 0x00FFFFFF}) {
         vsbLevel.Change = [this] { events.push_back("Change " + std::to_string(vsbLevel.Value)); };
         vsbLevel.Scroll = [this] { events.push_back("Scroll " + std::to_string(vsbLevel.Value)); };
         mnuToggle.Click = [this] {
@@ -319,45 +274,20 @@ public:
     forms::Menu mnuFile{*this, {.Name = "mnuFile", .Caption = "&File"}};
     forms::Menu mnuToggle{mnuFile, {.Name = "mnuToggle", .Caption = "&Toggle", .Checked = true}};
     forms::Menu mnuQuit{mnuFile, {.Name = "mnuQuit", .Caption = "&Quit"}};
-    forms::VScrollBar vsbLevel{*this,
-                               {.Name = "vsbLevel",
-                                .Left = 5400,
-                                .Top = 600,
-                                .Width = 255,
-                                .Height = 2400,
-                                .Min = 0,
-                                .Max = 20,
-                                .SmallChange = 1,
-                                .LargeChange = 5,
-                                .Value = 0,
-                                .TabIndex = 1}};
-    forms::ComboBox Combo1{*this,
-                           {.Name = "Combo1", .Left = 240, .Top = 240, .Width = 1800, .Height = 420, .TabIndex = 0}};
-    forms::HScrollBar hsbLevel{*this,
-                               {.Name = "hsbLevel",
-                                .Left = 240,
-                                .Top = 3600,
-                                .Width = 2400,
-                                .Height = 255,
-                                .Min = 0,
-                                .Max = 20,
-                                .SmallChange = 1,
-                                .LargeChange = 5,
-                                .Value = 10,
-                                .TabIndex = 3}};
-    forms::PictureBox picBar{
-        *this,
-        {.Name = "picBar", .Left = 0, .Top = 0, .Width = 100, .Height = 495, .Align = forms::AlignTop, .TabIndex = 2}};
-    forms::ShapeControl shpBox{*this,
-                               {.Name = "shpBox",
-                                .Left = 2400,
-                                .Top = 1200,
-                                .Width = 1500,
-                                .Height = 600,
-                                .Shape = forms::Square,
-                                .BorderWidth = 1,
-                                .BorderColor = 0x000000FF}};
+    forms::VScrollBar vsbLevel{*this, {.Name = "vsbLevel", .Left = 5400, .Top = 600, .Width = 255, .Height = 2400,
+                                       .Min = 0, .Max = 20, .SmallChange = 1, .LargeChange = 5, .Value = 0,
+                                       .TabIndex = 1}};
+    forms::ComboBox Combo1{*this, {.Name = "Combo1", .Left = 240, .Top = 240, .Width = 1800, .Height = 420,
+                                   .TabIndex = 0}};
+    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 240, .Top = 3600, .Width = 2400, .Height = 255,
+                                       .Min = 0, .Max = 20, .SmallChange = 1, .LargeChange = 5, .Value = 10,
+                                       .TabIndex = 3}};
+    forms::PictureBox picBar{*this, {.Name = "picBar", .Left = 0, .Top = 0, .Width = 100, .Height = 495,
+                                     .Align = forms::AlignTop, .TabIndex = 2}};
+    forms::ShapeControl shpBox{*this, {.Name = "shpBox", .Left = 2400, .Top = 1200, .Width = 1500, .Height = 600,
+                                       .Shape = forms::Square, .BorderWidth = 1, .BorderColor = 0x000000FF}};
 };
+// clang-format on
 
 const forms::Program gadgetsProgram{.Title = "Gadgets", .StartUpForm = forms::startUpForm<frmGadgets>};
 
@@ -608,10 +538,12 @@ TEST_F(ControlsTest, SquareShapeTakesTheSmallerSideCentredInItsBox) {
 
 // A timer to watch, and a clock of the same kind that ticks all the while: what the watched timer
 // does is judged against the clock's ticks, not against time.
+// clang-format off
 class frmTicker : public forms::Form {
 public:
     frmTicker()
-        : Form({.Name = "frmTicker", .Caption = "Ticker", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
+        : Form({.Name = "frmTicker", .Caption = "Ticker",
+                .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
         Timer1.Timer = [this] { ++Ticks; };
         tmrClock.Timer = [this] { ++ClockTicks; };
     }
@@ -620,6 +552,7 @@ public:
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0, .Enabled = true}};
     forms::TimerControl tmrClock{*this, {.Name = "tmrClock", .Interval = 5, .Enabled = true}};
 };
+// clang-format on
 
 const forms::Program tickerProgram{.Title = "Ticker", .StartUpForm = forms::startUpForm<frmTicker>};
 

@@ -76,41 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A form with one control of each kind whose properties take bounded values.
+// clang-format off
 class frmBounds : public forms::Form {
 public:
     frmBounds()
-        : Form({.Name = "frmBounds", .Caption = "Bounds", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {}
-    forms::HScrollBar hsbLevel{*this,
-                               {.Name = "hsbLevel",
-                                .Left = 120,
-                                .Top = 120,
-                                .Width = 2400,
-                                .Height = 255,
-                                .Min = 0,
-                                .Max = 10,
-                                .TabIndex = 0}};
-    forms::VScrollBar vsbDown{*this,
-                              {.Name = "vsbDown",
-                               .Left = 2640,
-                               .Top = 120,
-                               .Width = 255,
-                               .Height = 1800,
-                               .Min = 50,
-                               .Max = -50,
-                               .TabIndex = 1}};
-    forms::CheckBox chkSound{*this,
-                             {.Name = "chkSound",
-                              .Caption = "&Sound",
-                              .Left = 120,
-                              .Top = 600,
-                              .Width = 1215,
-                              .Height = 375,
-                              .TabIndex = 2}};
+        : Form({.Name = "frmBounds", .Caption = "Bounds",
+                .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {}
+    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 120, .Top = 120, .Width = 2400, .Height = 255,
+                                       .Min = 0, .Max = 10, .TabIndex = 0}};
+    forms::VScrollBar vsbDown{*this, {.Name = "vsbDown", .Left = 2640, .Top = 120, .Width = 255, .Height = 1800,
+                                      .Min = 50, .Max = -50, .TabIndex = 1}};
+    forms::CheckBox chkSound{*this, {.Name = "chkSound", .Caption = "&Sound", .Left = 120, .Top = 600, .Width = 1215,
+                                     .Height = 375, .TabIndex = 2}};
     forms::ComboBox Combo1{*this, {.Name = "Combo1", .Left = 120, .Top = 1080, .Width = 2400, .TabIndex = 3}};
-    forms::ShapeControl shpFigure{*this,
-                                  {.Name = "shpFigure", .Left = 3000, .Top = 120, .Width = 1200, .Height = 1200}};
+    forms::ShapeControl shpFigure{*this, {.Name = "shpFigure", .Left = 3000, .Top = 120, .Width = 1200,
+                                          .Height = 1200}};
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0}};
 };
+// clang-format on
 
 const forms::Program boundsProgram{.Title = "Bounds", .StartUpForm = forms::startUpForm<frmBounds>};
 

@@ -355,18 +355,19 @@ TEST(VariantArray, ShrinkThenGrowLeavesTheDroppedElementsEmpty) {
 // Handlers named by member function, one of them taking typed variables for the mouse's numbers.
 std::vector<std::string> heard;
 
+// clang-format off
 class frmBound : public forms::Form {
 public:
     frmBound()
-        : Form({.Name = "frmBound", .Caption = "Bound", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+        : Form({.Name = "frmBound", .Caption = "Bound",
+                .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
         cmdGo.Click = &frmBound::cmdGo_Click;
         MouseDown = &frmBound::Form_MouseDown;
         Unload = &frmBound::Form_Unload;
     }
 
-    forms::CommandButton cmdGo{
-        *this,
-        {.Name = "cmdGo", .Caption = "&Go", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdGo{*this, {.Name = "cmdGo", .Caption = "&Go", .Left = 120, .Top = 120, .Width = 1215,
+                                       .Height = 495, .TabIndex = 0}};
     forms::Integer Clicks;
 
 private:
@@ -384,21 +385,30 @@ private:
         Cancel = -1;
     }
 };
+// clang-format on
 
+// clang-format off
 class frmOther : public forms::Form {
 public:
-    frmOther() : Form({.Name = "frmOther", .Caption = "Other", .Width = 3000, .Height = 2000}) {}
+    frmOther()
+        : Form({.Name = "frmOther", .Caption = "Other",
+                .Width = 3000, .Height = 2000}) {}
     void Elsewhere_Click() {}
 };
+// clang-format on
 
 // Binds a handler of frmOther to a button of its own: a mistake the runtime must refuse.
+// clang-format off
 class frmMisbound : public forms::Form {
 public:
-    frmMisbound() : Form({.Name = "frmMisbound", .Caption = "Misbound", .Width = 3000, .Height = 2000}) {
+    frmMisbound()
+        : Form({.Name = "frmMisbound", .Caption = "Misbound",
+                .Width = 3000, .Height = 2000}) {
         cmdGo.Click = &frmOther::Elsewhere_Click;
     }
     forms::CommandButton cmdGo{*this, {.Name = "cmdGo", .Caption = "Go", .Width = 1215, .Height = 495}};
 };
+// clang-format on
 
 TEST(HandlerBinding, MemberFunctionsRunOnTheirForm) {
     heard.clear();

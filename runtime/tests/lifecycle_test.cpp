@@ -2,6 +2,7 @@
 // untrapped errors, modal forms, and a program that starts from Main.
 
 #include <forms/forms.h>
+#include <forms/test_forms.h>
 #include <forms/testing.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ namespace {
 using forms::testing::Box;
 using forms::testing::BoxIcon;
 using forms::testing::Driver;
+using forms::testing::frmBlank;
+using forms::testing::frmFurther;
 using forms::testing::Key;
 using forms::testing::runProgram;
 
@@ -30,9 +33,12 @@ std::vector<std::string> notes(Driver& d) {
     return d.read([] { return journal; });
 }
 
+// clang-format off
 class frmLife : public forms::Form {
 public:
-    frmLife() : Form({.Name = "frmLife", .Caption = "Life", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+    frmLife()
+        : Form({.Name = "frmLife", .Caption = "Life",
+                .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
         Unload = [this](std::int16_t& Cancel) {
             note("Unload");
             if (KeepOpen) Cancel = -1;
@@ -76,37 +82,22 @@ public:
 
     bool KeepOpen = false;
 
-    forms::CommandButton cmdAsk{
-        *this,
-        {.Name = "cmdAsk", .Caption = "&Ask", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdPump{
-        *this,
-        {.Name = "cmdPump", .Caption = "&Pump", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
-    forms::CommandButton cmdEnd{
-        *this,
-        {.Name = "cmdEnd", .Caption = "&End", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
-    forms::CommandButton cmdFail{
-        *this,
-        {.Name = "cmdFail", .Caption = "&Fail", .Left = 120, .Top = 720, .Width = 1215, .Height = 495, .TabIndex = 3}};
-    forms::CommandButton cmdUnloadSelf{*this,
-                                       {.Name = "cmdUnloadSelf",
-                                        .Caption = "&Unload",
-                                        .Left = 1440,
-                                        .Top = 720,
-                                        .Width = 1215,
-                                        .Height = 495,
-                                        .TabIndex = 4}};
-    forms::CommandButton cmdInput{*this,
-                                  {.Name = "cmdInput",
-                                   .Caption = "&Input",
-                                   .Left = 2760,
-                                   .Top = 720,
-                                   .Width = 1215,
-                                   .Height = 495,
-                                   .TabIndex = 5}};
+    forms::CommandButton cmdAsk{*this, {.Name = "cmdAsk", .Caption = "&Ask", .Left = 120, .Top = 120, .Width = 1215,
+                                        .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdPump{*this, {.Name = "cmdPump", .Caption = "&Pump", .Left = 1440, .Top = 120, .Width = 1215,
+                                         .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdEnd{*this, {.Name = "cmdEnd", .Caption = "&End", .Left = 2760, .Top = 120, .Width = 1215,
+                                        .Height = 495, .TabIndex = 2}};
+    forms::CommandButton cmdFail{*this, {.Name = "cmdFail", .Caption = "&Fail", .Left = 120, .Top = 720, .Width = 1215,
+                                         .Height = 495, .TabIndex = 3}};
+    forms::CommandButton cmdUnloadSelf{*this, {.Name = "cmdUnloadSelf", .Caption = "&Unload", .Left = 1440, .Top = 720,
+                                               .Width = 1215, .Height = 495, .TabIndex = 4}};
+    forms::CommandButton cmdInput{*this, {.Name = "cmdInput", .Caption = "&Input", .Left = 2760, .Top = 720,
+                                          .Width = 1215, .Height = 495, .TabIndex = 5}};
     forms::Label lblState{*this, {.Name = "lblState", .Left = 120, .Top = 1440, .Width = 2400, .Height = 375}};
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0, .Enabled = false}};
 };
+// clang-format on
 
 const forms::Program lifeProgram{.Title = "Lifecycle", .StartUpForm = forms::startUpForm<frmLife>};
 
@@ -264,31 +255,21 @@ TEST_F(LifecycleTest, UntrappedErrorIsReportedAndEndsTheProgramWithFailure) {
 }
 
 // Two forms: the front one opens the other modally and goes on only once it is unloaded.
-class frmSecond : public forms::Form {
+// clang-format off
+class frmSecond : public frmFurther {
 public:
-    frmSecond()
-        : Form({.Name = "frmSecond", .Caption = "Second", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
-        cmdClose.Click = [this] { forms::unloadForm(*this); };
-        cmdEnd.Click = [] { forms::endProgram(); };
+    frmSecond() {
         Unload = [](std::int16_t&) { note("second Unload"); };
     }
-    forms::CommandButton cmdClose{*this,
-                                  {.Name = "cmdClose",
-                                   .Caption = "&Close",
-                                   .Left = 120,
-                                   .Top = 120,
-                                   .Width = 1215,
-                                   .Height = 495,
-                                   .TabIndex = 0}};
-    forms::CommandButton cmdEnd{
-        *this,
-        {.Name = "cmdEnd", .Caption = "&End", .Left = 1440, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 1}};
 };
+// clang-format on
 
+// clang-format off
 class frmFirst : public forms::Form {
 public:
     frmFirst()
-        : Form({.Name = "frmFirst", .Caption = "First", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+        : Form({.Name = "frmFirst", .Caption = "First",
+                .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
         cmdOpen.Click = [] {
             note("opening");
             forms::form<frmSecond>().Show(forms::Modal);
@@ -296,18 +277,12 @@ public:
         };
         cmdOther.Click = [] { note("other"); };
     }
-    forms::CommandButton cmdOpen{
-        *this,
-        {.Name = "cmdOpen", .Caption = "&Open", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdOther{*this,
-                                  {.Name = "cmdOther",
-                                   .Caption = "O&ther",
-                                   .Left = 1440,
-                                   .Top = 120,
-                                   .Width = 1215,
-                                   .Height = 495,
-                                   .TabIndex = 1}};
+    forms::CommandButton cmdOpen{*this, {.Name = "cmdOpen", .Caption = "&Open", .Left = 120, .Top = 120, .Width = 1215,
+                                         .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdOther{*this, {.Name = "cmdOther", .Caption = "O&ther", .Left = 1440, .Top = 120,
+                                          .Width = 1215, .Height = 495, .TabIndex = 1}};
 };
+// clang-format on
 
 const forms::Program twoForms{.Title = "Two", .StartUpForm = forms::startUpForm<frmFirst>};
 
@@ -361,26 +336,21 @@ TEST_F(LifecycleTest, EndingAtOnceFromInsideAModalForm) {
 // Every statement after a call that led to the end notes itself; none of them may run.
 class frmDepth;
 
-class frmInner : public forms::Form {
+// clang-format off
+class frmInner : public frmFurther {
 public:
     frmInner();
-    forms::CommandButton cmdEnd{
-        *this,
-        {.Name = "cmdEnd", .Caption = "&End", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdNested{*this,
-                                   {.Name = "cmdNested",
-                                    .Caption = "&Nested",
-                                    .Left = 1440,
-                                    .Top = 120,
-                                    .Width = 1215,
-                                    .Height = 495,
-                                    .TabIndex = 1}};
+    forms::CommandButton cmdNested{*this, {.Name = "cmdNested", .Caption = "&Nested", .Left = 120, .Top = 720,
+                                           .Width = 1215, .Height = 495, .TabIndex = 2}};
 };
+// clang-format on
 
+// clang-format off
 class frmDepth : public forms::Form {
 public:
     frmDepth()
-        : Form({.Name = "frmDepth", .Caption = "Depth", .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
+        : Form({.Name = "frmDepth", .Caption = "Depth",
+                .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
         Unload = [](std::int16_t&) { note("Unload"); };
         chkEnd.Click = [] {
             note("chkEnd Click");
@@ -405,32 +375,18 @@ public:
             }
         };
     }
-    forms::CheckBox chkEnd{
-        *this,
-        {.Name = "chkEnd", .Caption = "&Check", .Left = 120, .Top = 120, .Width = 1215, .Height = 375, .TabIndex = 0}};
-    forms::CommandButton cmdNested{*this,
-                                   {.Name = "cmdNested",
-                                    .Caption = "&Nested",
-                                    .Left = 1440,
-                                    .Top = 120,
-                                    .Width = 1215,
-                                    .Height = 495,
-                                    .TabIndex = 1}};
-    forms::CommandButton cmdModal{*this,
-                                  {.Name = "cmdModal",
-                                   .Caption = "&Modal",
-                                   .Left = 2760,
-                                   .Top = 120,
-                                   .Width = 1215,
-                                   .Height = 495,
-                                   .TabIndex = 2}};
-    forms::CommandButton cmdPump{
-        *this,
-        {.Name = "cmdPump", .Caption = "&Pump", .Left = 4080, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 3}};
+    forms::CheckBox chkEnd{*this, {.Name = "chkEnd", .Caption = "&Check", .Left = 120, .Top = 120, .Width = 1215,
+                                   .Height = 375, .TabIndex = 0}};
+    forms::CommandButton cmdNested{*this, {.Name = "cmdNested", .Caption = "&Nested", .Left = 1440, .Top = 120,
+                                           .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdModal{*this, {.Name = "cmdModal", .Caption = "&Modal", .Left = 2760, .Top = 120,
+                                          .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::CommandButton cmdPump{*this, {.Name = "cmdPump", .Caption = "&Pump", .Left = 4080, .Top = 120, .Width = 1215,
+                                         .Height = 495, .TabIndex = 3}};
 };
+// clang-format on
 
-frmInner::frmInner()
-    : Form({.Name = "frmInner", .Caption = "Inner", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
+frmInner::frmInner() {
     Unload = [](std::int16_t&) { note("inner Unload"); };
     cmdEnd.Click = [] {
         note("inner End");
@@ -510,16 +466,17 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleNestedEnd,
                                                      {"pumping", "modal", "inner nested", "chkEnd Click"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class frmBroken : public forms::Form {
+// clang-format off
+class frmBroken : public frmBlank {
 public:
-    frmBroken()
-        : Form({.Name = "frmBroken", .Caption = "Broken", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+    frmBroken() {
         Load = [] {
             note("Load");
             forms::roundToInteger(40000);
         };
     }
 };
+// clang-format on
 
 const forms::Program brokenProgram{.Title = "Broken", .StartUpForm = forms::startUpForm<frmBroken>};
 
@@ -536,22 +493,16 @@ TEST_F(LifecycleTest, AnErrorInLoadIsReportedBeforeAnyWindowShows) {
 }
 
 // A program that starts from Main and runs its own loop until no form is left.
-class frmMainly : public forms::Form {
-public:
-    frmMainly()
-        : Form({.Name = "frmMainly", .Caption = "Main", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {}
-};
-
 const forms::Program mainProgram{.Title = "Main", .Main = [] {
                                      note("main");
-                                     forms::form<frmMainly>().Show();
+                                     forms::form<frmBlank>().Show();
                                      while (forms::pumpEvents() > 0) ++pumpPasses;
                                      note("main returns");
                                  }};
 
 TEST_F(LifecycleTest, MainRunsUntilTheEventPumpFindsNoForm) {
     const int status = runProgram(mainProgram, [](Driver& d) {
-        d.closeBox(d.form<frmMainly>());
+        d.closeBox(d.form<frmBlank>());
         EXPECT_TRUE(d.waitForEnd());
     });
     EXPECT_EQ(status, 0);
@@ -560,10 +511,12 @@ TEST_F(LifecycleTest, MainRunsUntilTheEventPumpFindsNoForm) {
 }
 
 // Values from the layout raise no events; the same values assigned by code do.
+// clang-format off
 class frmValues : public forms::Form {
 public:
     frmValues()
-        : Form({.Name = "frmValues", .Caption = "Values", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
+        : Form({.Name = "frmValues", .Caption = "Values",
+                .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
         chkOne.Click = [this] { note("chkOne " + std::to_string(chkOne.Value)); };
         optA.Click = [] { note("optA"); };
         optB.Click = [] { note("optB"); };
@@ -575,38 +528,16 @@ public:
             hsbLevel.Value = 7;
         };
     }
-    forms::CheckBox chkOne{*this,
-                           {.Name = "chkOne",
-                            .Caption = "&One",
-                            .Left = 120,
-                            .Top = 120,
-                            .Width = 1215,
-                            .Height = 495,
-                            .Value = 0,
-                            .TabIndex = 0}};
-    forms::OptionButton optA{*this,
-                             {.Name = "optA",
-                              .Caption = "&A",
-                              .Left = 120,
-                              .Top = 720,
-                              .Width = 1215,
-                              .Height = 495,
-                              .Value = true,
-                              .TabIndex = 1}};
-    forms::OptionButton optB{
-        *this,
-        {.Name = "optB", .Caption = "&B", .Left = 120, .Top = 1320, .Width = 1215, .Height = 495, .TabIndex = 2}};
-    forms::HScrollBar hsbLevel{*this,
-                               {.Name = "hsbLevel",
-                                .Left = 1440,
-                                .Top = 120,
-                                .Width = 2400,
-                                .Height = 255,
-                                .Min = 0,
-                                .Max = 10,
-                                .Value = 3,
-                                .TabIndex = 3}};
+    forms::CheckBox chkOne{*this, {.Name = "chkOne", .Caption = "&One", .Left = 120, .Top = 120, .Width = 1215,
+                                   .Height = 495, .Value = 0, .TabIndex = 0}};
+    forms::OptionButton optA{*this, {.Name = "optA", .Caption = "&A", .Left = 120, .Top = 720, .Width = 1215,
+                                     .Height = 495, .Value = true, .TabIndex = 1}};
+    forms::OptionButton optB{*this, {.Name = "optB", .Caption = "&B", .Left = 120, .Top = 1320, .Width = 1215,
+                                     .Height = 495, .TabIndex = 2}};
+    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 1440, .Top = 120, .Width = 2400, .Height = 255,
+                                       .Min = 0, .Max = 10, .Value = 3, .TabIndex = 3}};
 };
+// clang-format on
 
 const forms::Program valuesProgram{.Title = "Values", .StartUpForm = forms::startUpForm<frmValues>};
 

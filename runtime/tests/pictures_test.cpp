@@ -32,29 +32,20 @@ using forms::testing::runProgram;
 using forms::testing::twips;
 
 // Picture boxes and images whose layout sizes have nothing to do with the pictures they get.
+// clang-format off
 class frmPictures : public forms::Form {
 public:
     frmPictures()
-        : Form({.Name = "frmPictures",
-                .Caption = "Pictures",
-                .Left = 1140,
-                .Top = 1665,
-                .Width = 9000,
-                .Height = 6000,
-                .BackColor = 0x00FFFFFF}) {}
+        : Form({.Name = "frmPictures", .Caption = "Pictures",
+                .Left = 1140, .Top = 1665, .Width = 9000, .Height = 6000, .BackColor = 0x00FFFFFF}) {}
 
     forms::Image imgPlain{*this, {.Name = "imgPlain", .Left = 0, .Top = 0, .Width = 300, .Height = 300}};
-    forms::PictureBox picFitted{*this,
-                                {.Name = "picFitted",
-                                 .Left = 4500,
-                                 .Top = 0,
-                                 .Width = 4000,
-                                 .Height = 150,
-                                 .AutoSize = true,
-                                 .BorderStyle = 1}};
-    forms::Image imgStretched{
-        *this, {.Name = "imgStretched", .Left = 0, .Top = 3000, .Width = 1500, .Height = 900, .Stretch = true}};
+    forms::PictureBox picFitted{*this, {.Name = "picFitted", .Left = 4500, .Top = 0, .Width = 4000, .Height = 150,
+                                        .AutoSize = true, .BorderStyle = 1}};
+    forms::Image imgStretched{*this, {.Name = "imgStretched", .Left = 0, .Top = 3000, .Width = 1500, .Height = 900,
+                                      .Stretch = true}};
 };
+// clang-format on
 
 const forms::Program picturesProgram{.Title = "Pictures", .StartUpForm = forms::startUpForm<frmPictures>};
 

@@ -26,16 +26,12 @@ namespace {
 using forms::testing::Red;
 using forms::testing::twips;
 
+// clang-format off
 class frmPump : public forms::Form {
 public:
     frmPump()
-        : Form({.Name = "frmPump",
-                .Caption = "Pump",
-                .Left = 1140,
-                .Top = 1665,
-                .Width = 4500,
-                .Height = 3000,
-                .BackColor = 0x00FFFFFF}) {
+        : Form({.Name = "frmPump", .Caption = "Pump",
+                .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000, .BackColor = 0x00FFFFFF}) {
         MouseDown = [this](std::int16_t, std::int16_t, float, float) { Woken = true; };
         // Ticks that change nothing a user sees, so that a resting loop still goes round.
         Timer1.Timer = [this] { ++Ticks; };
@@ -45,6 +41,7 @@ public:
     forms::Label lblNote{*this, {.Name = "lblNote", .Left = 120, .Top = 720, .Width = 2400, .Height = 375}};
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 1, .Enabled = false}};
 };
+// clang-format on
 
 // Counts the pump's rests while it lives; `resting` is set from the moment one begins.
 class RestCounter {

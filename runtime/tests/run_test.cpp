@@ -19,9 +19,12 @@ using forms::testing::BoxIcon;
 using forms::testing::Driver;
 using forms::testing::runProgram;
 
+// clang-format off
 class frmRun : public forms::Form {
 public:
-    frmRun() : Form({.Name = "frmRun", .Caption = "Run", .Left = 1140, .Top = 1665, .Width = 4800, .Height = 2400}) {
+    frmRun()
+        : Form({.Name = "frmRun", .Caption = "Run",
+                .Left = 1140, .Top = 1665, .Width = 4800, .Height = 2400}) {
         cmdDraw.Click = [this] {
             for (float& number : Drawn) number = forms::nextRandom().singleNumber();
             lblFolder.Caption = forms::programFolder();
@@ -30,22 +33,15 @@ public:
         cmdFail.Click = [] { forms::loadPicture("/nonexistent/folder/Pole.BMP"); };
     }
     std::array<float, 3> Drawn{};
-    forms::CommandButton cmdDraw{
-        *this,
-        {.Name = "cmdDraw", .Caption = "&Draw", .Left = 120, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdReseed{*this,
-                                   {.Name = "cmdReseed",
-                                    .Caption = "&Reseed",
-                                    .Left = 1440,
-                                    .Top = 120,
-                                    .Width = 1215,
-                                    .Height = 495,
-                                    .TabIndex = 1}};
-    forms::CommandButton cmdFail{
-        *this,
-        {.Name = "cmdFail", .Caption = "&Fail", .Left = 2760, .Top = 120, .Width = 1215, .Height = 495, .TabIndex = 2}};
+    forms::CommandButton cmdDraw{*this, {.Name = "cmdDraw", .Caption = "&Draw", .Left = 120, .Top = 120, .Width = 1215,
+                                         .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdReseed{*this, {.Name = "cmdReseed", .Caption = "&Reseed", .Left = 1440, .Top = 120,
+                                           .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdFail{*this, {.Name = "cmdFail", .Caption = "&Fail", .Left = 2760, .Top = 120, .Width = 1215,
+                                         .Height = 495, .TabIndex = 2}};
     forms::Label lblFolder{*this, {.Name = "lblFolder", .Left = 120, .Top = 840, .Width = 4400, .Height = 375}};
 };
+// clang-format on
 
 const forms::Program theProgram{.Title = "Run", .StartUpForm = forms::startUpForm<frmRun>};
 

@@ -25,23 +25,20 @@ using forms::testing::Snapshot;
 using forms::testing::White;
 
 // Two boxes of the same figure: one wider than tall, one taller than wide.
+// clang-format off
 class frmFigures : public forms::Form {
 public:
     frmFigures()
-        : Form({.Name = "frmFigures",
-                .Caption = "Figures",
-                .Left = 1140,
-                .Top = 1665,
-                .Width = 6000,
-                .Height = 3300,
-                .BackColor = White}) {}
-    forms::ShapeControl shpWide{
-        *this, {.Name = "shpWide", .Left = 300, .Top = 300, .Width = 2400, .Height = 1200, .FillColor = Red}};
-    forms::ShapeControl shpTall{
-        *this, {.Name = "shpTall", .Left = 3300, .Top = 300, .Width = 1200, .Height = 2400, .FillColor = Red}};
+        : Form({.Name = "frmFigures", .Caption = "Figures",
+                .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3300, .BackColor = White}) {}
+    forms::ShapeControl shpWide{*this, {.Name = "shpWide", .Left = 300, .Top = 300, .Width = 2400, .Height = 1200,
+                                        .FillColor = Red}};
+    forms::ShapeControl shpTall{*this, {.Name = "shpTall", .Left = 3300, .Top = 300, .Width = 1200, .Height = 2400,
+                                        .FillColor = Red}};
     // Default width and colour, from (20, 190) to (120, 200) pixels.
     forms::Line Line1{*this, {.Name = "Line1", .X1 = 300, .Y1 = 2850, .X2 = 1800, .Y2 = 3000}};
 };
+// clang-format on
 
 const forms::Program figuresProgram{.Title = "Figures", .StartUpForm = forms::startUpForm<frmFigures>};
 

@@ -22,9 +22,12 @@ using forms::testing::Driver;
 using forms::testing::runProgram;
 using forms::testing::SoundServer;
 
+// clang-format off
 class frmBell : public forms::Form {
 public:
-    frmBell() : Form({.Name = "frmBell", .Caption = "Bell", .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
+    frmBell()
+        : Form({.Name = "frmBell", .Caption = "Bell",
+                .Left = 1140, .Top = 1665, .Width = 3000, .Height = 2000}) {
         cmdOnce.Click = [this] {
             forms::beep();
             ++Clicks;
@@ -37,15 +40,14 @@ public:
     }
     int Beeps = 0;
     int Clicks = 0;
-    forms::CommandButton cmdOnce{
-        *this,
-        {.Name = "cmdOnce", .Caption = "&Once", .Left = 240, .Top = 240, .Width = 1215, .Height = 495, .TabIndex = 0}};
-    forms::CommandButton cmdMany{
-        *this,
-        {.Name = "cmdMany", .Caption = "&Many", .Left = 240, .Top = 960, .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdOnce{*this, {.Name = "cmdOnce", .Caption = "&Once", .Left = 240, .Top = 240, .Width = 1215,
+                                         .Height = 495, .TabIndex = 0}};
+    forms::CommandButton cmdMany{*this, {.Name = "cmdMany", .Caption = "&Many", .Left = 240, .Top = 960, .Width = 1215,
+                                         .Height = 495, .TabIndex = 1}};
     // Fifteen beeps 20 ms apart: all of them within the bell's own length.
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 20, .Enabled = false}};
 };
+// clang-format on
 
 const forms::Program bellProgram{.Title = "Bell", .StartUpForm = forms::startUpForm<frmBell>};
 

@@ -3,6 +3,7 @@
 // sequence.
 
 #include <forms/forms.h>
+#include <forms/test_forms.h>
 #include <forms/testing.h>
 
 #include <gtest/gtest-spi.h>
@@ -23,6 +24,7 @@ namespace {
 
 using forms::testing::Button;
 using forms::testing::Driver;
+using forms::testing::frmFurther;
 using forms::testing::Modifiers;
 using forms::testing::runProgram;
 
@@ -37,9 +39,12 @@ void noteMouse(const char* what, std::int16_t button, std::int16_t shift, float 
                      std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
 }
 
+// clang-format off
 class frmPad : public forms::Form {
 public:
-    frmPad() : Form({.Name = "frmPad", .Caption = "Pad", .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000}) {
+    frmPad()
+        : Form({.Name = "frmPad", .Caption = "Pad",
+                .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000}) {
         MouseDown = [](std::int16_t b, std::int16_t s, float x, float y) { noteMouse("Down", b, s, x, y); };
         MouseMove = [](std::int16_t b, std::int16_t s, float x, float y) { noteMouse("Move", b, s, x, y); };
         MouseUp = [](std::int16_t b, std::int16_t s, float x, float y) { noteMouse("Up", b, s, x, y); };
@@ -55,24 +60,13 @@ public:
     float Drawn[3] = {};
 
     forms::PictureBox picPad{*this, {.Name = "picPad", .Left = 2400, .Top = 240, .Width = 1500, .Height = 1200}};
-    forms::CommandButton cmdFolder{*this,
-                                   {.Name = "cmdFolder",
-                                    .Caption = "&Folder",
-                                    .Left = 2400,
-                                    .Top = 2160,
-                                    .Width = 1215,
-                                    .Height = 495,
-                                    .TabIndex = 1}};
-    forms::CommandButton cmdDraw{*this,
-                                 {.Name = "cmdDraw",
-                                  .Caption = "&Draw",
-                                  .Left = 1080,
-                                  .Top = 2160,
-                                  .Width = 1215,
-                                  .Height = 495,
-                                  .TabIndex = 2}};
+    forms::CommandButton cmdFolder{*this, {.Name = "cmdFolder", .Caption = "&Folder", .Left = 2400, .Top = 2160,
+                                           .Width = 1215, .Height = 495, .TabIndex = 1}};
+    forms::CommandButton cmdDraw{*this, {.Name = "cmdDraw", .Caption = "&Draw", .Left = 1080, .Top = 2160,
+                                         .Width = 1215, .Height = 495, .TabIndex = 2}};
     forms::Label lblFolder{*this, {.Name = "lblFolder", .Left = 120, .Top = 2700, .Width = 4200, .Height = 255}};
 };
+// clang-format on
 
 const forms::Program padProgram{.Title = "Pad", .StartUpForm = forms::startUpForm<frmPad>};
 
@@ -189,56 +183,29 @@ std::atomic<bool> programBusy = false;
 std::atomic<bool> lateWorkRan = false;
 std::atomic<bool> scriptWentOn = false;
 
-class frmOther : public forms::Form {
-public:
-    frmOther()
-        : Form({.Name = "frmOther", .Caption = "Other", .Left = 2000, .Top = 2000, .Width = 3000, .Height = 2000}) {
-        cmdClose.Click = [this] { forms::unloadForm(*this); };
-    }
-    forms::CommandButton cmdClose{*this,
-                                  {.Name = "cmdClose",
-                                   .Caption = "&Close",
-                                   .Left = 120,
-                                   .Top = 120,
-                                   .Width = 1215,
-                                   .Height = 495,
-                                   .TabIndex = 0}};
-};
-
+// clang-format off
 class frmTrouble : public forms::Form {
 public:
     frmTrouble()
-        : Form({.Name = "frmTrouble", .Caption = "Trouble", .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000}) {
+        : Form({.Name = "frmTrouble", .Caption = "Trouble",
+                .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000}) {
         chkAsk.Click = [] { forms::messageBox("Sure?"); };
-        cmdOther.Click = [] { forms::form<frmOther>().Show(); };
+        cmdOther.Click = [] { forms::form<frmFurther>().Show(); };
         Timer1.Timer = [this] {
             Timer1.Enabled = false;
             programBusy = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         };
     }
-    forms::CommandButton cmdOther{*this,
-                                  {.Name = "cmdOther",
-                                   .Caption = "&Other",
-                                   .Left = 120,
-                                   .Top = 120,
-                                   .Width = 1215,
-                                   .Height = 495,
-                                   .TabIndex = 0}};
-    forms::CheckBox chkAsk{
-        *this,
-        {.Name = "chkAsk", .Caption = "&Ask", .Left = 120, .Top = 720, .Width = 1215, .Height = 375, .TabIndex = 1}};
-    forms::HScrollBar hsbLevel{*this,
-                               {.Name = "hsbLevel",
-                                .Left = 120,
-                                .Top = 1320,
-                                .Width = 2400,
-                                .Height = 255,
-                                .Min = 0,
-                                .Max = 10,
-                                .TabIndex = 2}};
+    forms::CommandButton cmdOther{*this, {.Name = "cmdOther", .Caption = "&Other", .Left = 120, .Top = 120,
+                                          .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CheckBox chkAsk{*this, {.Name = "chkAsk", .Caption = "&Ask", .Left = 120, .Top = 720, .Width = 1215,
+                                   .Height = 375, .TabIndex = 1}};
+    forms::HScrollBar hsbLevel{*this, {.Name = "hsbLevel", .Left = 120, .Top = 1320, .Width = 2400, .Height = 255,
+                                       .Min = 0, .Max = 10, .TabIndex = 2}};
     forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0}};
 };
+// clang-format on
 
 const forms::Program troubleProgram{.Title = "Trouble", .StartUpForm = forms::startUpForm<frmTrouble>};
 
@@ -296,7 +263,7 @@ TEST_F(DriverTrouble, AWatchOfRepaintsThatThrowsFailsTheTest) {
 // Each step on a form, or a control of a form, that the program has unloaded.
 struct LateStep {
     const char* name;
-    void (*step)(Driver&, frmOther&);
+    void (*step)(Driver&, frmFurther&);
 };
 
 class DriverLateStep : public DriverTrouble, public ::testing::WithParamInterface<LateStep> {};
@@ -307,9 +274,9 @@ TEST_P(DriverLateStep, OnAnUnloadedFormFailsTheTest) {
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runProgram(troubleProgram,
                                                       [](Driver& d) {
                                                           d.click(d.form<frmTrouble>().cmdOther);
-                                                          auto& other = d.form<frmOther>();
+                                                          auto& other = d.form<frmFurther>();
                                                           d.click(other.cmdClose);
-                                                          ASSERT_FALSE(d.isLoaded<frmOther>());
+                                                          ASSERT_FALSE(d.isLoaded<frmFurther>());
                                                           step.step(d, other);
                                                           scriptWentOn = true;
                                                       }),
@@ -318,11 +285,11 @@ TEST_P(DriverLateStep, OnAnUnloadedFormFailsTheTest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Driver, DriverLateStep,
-    ::testing::Values(LateStep{"ClickOnItsButton", [](Driver& d, frmOther& f) { d.click(f.cmdClose); }},
-                      LateStep{"ItsCloseBox", [](Driver& d, frmOther& f) { d.closeBox(f); }},
-                      LateStep{"ClickOnIt", [](Driver& d, frmOther& f) { d.click(f, 300, 300); }},
-                      LateStep{"ItsPicture", [](Driver& d, frmOther& f) { d.render(f); }},
-                      LateStep{"WhereItsButtonStands", [](Driver& d, frmOther& f) { d.area(f.cmdClose); }}),
+    ::testing::Values(LateStep{"ClickOnItsButton", [](Driver& d, frmFurther& f) { d.click(f.cmdClose); }},
+                      LateStep{"ItsCloseBox", [](Driver& d, frmFurther& f) { d.closeBox(f); }},
+                      LateStep{"ClickOnIt", [](Driver& d, frmFurther& f) { d.click(f, 300, 300); }},
+                      LateStep{"ItsPicture", [](Driver& d, frmFurther& f) { d.render(f); }},
+                      LateStep{"WhereItsButtonStands", [](Driver& d, frmFurther& f) { d.area(f.cmdClose); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A short patience, to meet the program that does not answer in time.
