@@ -2,6 +2,7 @@
 // combo boxes, menus, pictures and figures.
 
 #include <forms/forms.h>
+#include <forms/test_forms.h>
 #include <forms/testing.h>
 
 #include <forms/seam.h>
@@ -21,15 +22,12 @@ namespace {
 
 using forms::testing::BarPart;
 using forms::testing::Driver;
+using forms::testing::journal;
 using forms::testing::Key;
+using forms::testing::note;
+using forms::testing::notes;
 using forms::testing::runProgram;
 using forms::testing::twips;
-
-std::vector<std::string> events;
-
-std::vector<std::string> seen(Driver& d) {
-    return d.read([] { return events; });
-}
 
 // Controls stored in one order with tab indexes in another, some of them inside a frame.
 // clang-format off
@@ -38,12 +36,12 @@ public:
     frmPanel()
         : Form({.Name = "frmPanel", .Caption = "Panel",
                 .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500}) {
-        optRed.Click = [] { events.push_back("optRed"); };
-        optGreen.Click = [] { events.push_back("optGreen"); };
-        optSmall.Click = [] { events.push_back("optSmall"); };
-        optLarge.Click = [] { events.push_back("optLarge"); };
-        chkSound.Click = [this] { events.push_back("chkSound " + std::to_string(chkSound.Value)); };
-        cmdGo.Click = [] { events.push_back("cmdGo"); };
+        optRed.Click = [] { note("optRed"); };
+        optGreen.Click = [] { note("optGreen"); };
+        optSmall.Click = [] { note("optSmall"); };
+        optLarge.Click = [] { note("optLarge"); };
+        chkSound.Click = [this] { note("chkSound " + std::to_string(chkSound.Value)); };
+        cmdGo.Click = [] { note("cmdGo"); };
     }
 
     forms::Frame fraSize{*this, {.Name = "fraSize", .Caption = "Size", .Left = 3000, .Top = 240, .Width = 2400,
@@ -69,7 +67,7 @@ const forms::Program panelProgram{.Title = "Panel", .StartUpForm = forms::startU
 
 class ControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override { events.clear(); }
+    void SetUp() override { journal.clear(); }
 };
 
 TEST_F(ControlsTest, FocusStartsOnTheLowestTabIndexAndTabFollowsTheIndexes) {
@@ -86,7 +84,7 @@ TEST_F(ControlsTest, FocusStartsOnTheLowestTabIndexAndTabFollowsTheIndexes) {
         EXPECT_EQ(visited, order);
         d.key(Key::Tab);
         EXPECT_EQ(d.focused(), "cmdGo");
-        EXPECT_TRUE(seen(d).empty()) << "moving the focus raises nothing";
+        EXPECT_TRUE(notes(d).empty()) << "moving the focus raises nothing";
     });
 }
 
@@ -101,7 +99,7 @@ TEST_F(ControlsTest, OptionGroupsFollowTheirContainers) {
         EXPECT_TRUE(d.get(form.optLarge.Value));
         EXPECT_FALSE(d.get(form.optSmall.Value));
         EXPECT_TRUE(d.get(form.optGreen.Value));
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"optGreen", "optLarge"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"optGreen", "optLarge"}));
     });
 }
 
@@ -113,7 +111,7 @@ TEST_F(ControlsTest, AccessKeysActOnTheirControls) {
         EXPECT_EQ(d.get(form.chkSound.Value), 0);
         EXPECT_TRUE(d.get(form.optRed.Value));
         EXPECT_TRUE(d.get(form.optLarge.Value));
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"cmdGo", "optGreen", "optLarge", "chkSound 0", "optRed"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"cmdGo", "optGreen", "optLarge", "chkSound 0", "optRed"}));
     });
 }
 
@@ -137,7 +135,7 @@ TEST_P(AccessKeyTest, MovesTheFocusToItsButtonAndClicksItThere) {
         auto clicked = [&](const std::string& event) {
             for (const forms::Control* button : buttons)
                 if (forms::seam::widgetOf(*button).hasFocus()) focusAtClick = button->Name;
-            events.push_back(event);
+            note(event);
         };
         d.call([&] {
             form.cmdGo.Click = [&] { clicked("cmdGo"); };
@@ -148,7 +146,7 @@ TEST_P(AccessKeyTest, MovesTheFocusToItsButtonAndClicksItThere) {
         d.accessKey(letter);
         EXPECT_EQ(d.focused(), control);
         EXPECT_EQ(focusAtClick, control);
-        EXPECT_EQ(seen(d), std::vector<std::string>{click}) << "one click, at once";
+        EXPECT_EQ(notes(d), std::vector<std::string>{click}) << "one click, at once";
     });
 }
 
@@ -166,7 +164,7 @@ TEST_F(ControlsTest, SpaceTogglesTheFocusedCheckBoxAndPressesTheFocusedButton) {
         EXPECT_EQ(d.focused(), "chkSound");
         d.key(Key::Space);
         d.key(Key::Space);
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"cmdGo", "cmdGo", "chkSound 0", "chkSound 1"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"cmdGo", "cmdGo", "chkSound 0", "chkSound 1"}));
     });
 }
 
@@ -178,8 +176,8 @@ public:
     frmLabels()
         : Form({.Name = "frmLabels", .Caption = "Labels",
                 .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
-        cmdOk.Click = [] { events.push_back("cmdOk"); };
-        lblName.Click = [] { events.push_back("lblName"); };
+        cmdOk.Click = [] { note("cmdOk"); };
+        lblName.Click = [] { note("lblName"); };
     }
 
     forms::CommandButton cmdOk{*this, {.Name = "cmdOk", .Caption = "&OK", .Left = 4200, .Top = 2160, .Width = 1215,
@@ -219,7 +217,7 @@ TEST_P(LabelAccessKeyTest, MovesTheFocusToTheNextControlInTabOrderThatCanTakeIt)
         ASSERT_EQ(d.focused(), from);
         d.accessKey(letter);
         EXPECT_EQ(d.focused(), to);
-        EXPECT_TRUE(seen(d).empty()) << "a label's access key clicks nothing, the label included";
+        EXPECT_TRUE(notes(d).empty()) << "a label's access key clicks nothing, the label included";
     });
 }
 
@@ -238,7 +236,7 @@ TEST_F(ControlsTest, ALabelsAccessKeyFollowsItsCaption) {
         EXPECT_EQ(d.focused(), "txtName") << "the old key is gone";
         d.accessKey('g');
         EXPECT_EQ(d.focused(), "cmdOk");
-        EXPECT_TRUE(seen(d).empty());
+        EXPECT_TRUE(notes(d).empty());
     });
 }
 
@@ -262,10 +260,10 @@ public:
     frmGadgets()
         : Form({.Name = "frmGadgets", .Caption = "Gadgets",
                 .Left = 1140, .Top = 1665, .Width = 6000, .Height = 4500, .BackColor = 0x00FFFFFF}) {
-        vsbLevel.Change = [this] { events.push_back("Change " + std::to_string(vsbLevel.Value)); };
-        vsbLevel.Scroll = [this] { events.push_back("Scroll " + std::to_string(vsbLevel.Value)); };
+        vsbLevel.Change = [this] { note("Change " + std::to_string(vsbLevel.Value)); };
+        vsbLevel.Scroll = [this] { note("Scroll " + std::to_string(vsbLevel.Value)); };
         mnuToggle.Click = [this] {
-            events.push_back("mnuToggle");
+            note("mnuToggle");
             mnuToggle.Checked = !mnuToggle.Checked;
         };
         mnuQuit.Click = [] { forms::endProgram(); };
@@ -296,19 +294,19 @@ TEST_F(ControlsTest, ScrollBarRaisesChangeForArrowsAndCodeAndScrollWhileTheThumb
         auto& form = d.form<frmGadgets>();
         d.click(form.vsbLevel, BarPart::ArrowToMax);
         d.click(form.vsbLevel, BarPart::ArrowToMax);
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"Change 1", "Change 2"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"Change 1", "Change 2"}));
         d.call([&] { form.vsbLevel.Value = 10; });
-        EXPECT_EQ(seen(d).back(), "Change 10");
-        d.call([] { events.clear(); });
+        EXPECT_EQ(notes(d).back(), "Change 10");
+        d.call([] { journal.clear(); });
         bool heldWithoutChange = false;
         d.dragThumb(form.vsbLevel, 0, 40, [&] {
-            const auto during = seen(d);
+            const auto during = notes(d);
             heldWithoutChange = !during.empty() && during.front().rfind("Scroll", 0) == 0 &&
                                 std::none_of(during.begin(), during.end(),
                                              [](const std::string& e) { return e.rfind("Change", 0) == 0; });
         });
         EXPECT_TRUE(heldWithoutChange) << "while held, only Scroll";
-        const auto after = seen(d);
+        const auto after = notes(d);
         ASSERT_FALSE(after.empty());
         EXPECT_EQ(after.back(), "Change " + std::to_string(d.get(form.vsbLevel.Value)));
         EXPECT_GT(d.get(form.vsbLevel.Value), 10);
@@ -335,10 +333,10 @@ TEST_P(ScrollBarUnchanged, RaisesNoChange) {
         // The bar takes the focus from the combo box, for the keys.
         d.key(Key::Tab);
         ASSERT_EQ(d.focused(), "vsbLevel");
-        d.call([] { events.clear(); });
+        d.call([] { journal.clear(); });
         GetParam().act(d, form);
         EXPECT_EQ(d.get(form.vsbLevel.Value), GetParam().start);
-        const auto after = seen(d);
+        const auto after = notes(d);
         EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const std::string& e) {
             return e.rfind("Change", 0) == 0;
         })) << ::testing::PrintToString(after);
@@ -393,11 +391,11 @@ TEST_P(ScrollBarMove, GoesTheWayTheUserPoints) {
         // Taken by the thumb and let go where it was: the bar has the focus, its value unchanged.
         d.dragThumb(bar, 0, 0);
         ASSERT_EQ(d.focused(), bar.Name);
-        d.call([] { events.clear(); });
+        d.call([] { journal.clear(); });
         GetParam().move(d, bar);
         EXPECT_EQ(d.get(bar.Value), GetParam().value);
         if (GetParam().vertical) {
-            EXPECT_EQ(seen(d), std::vector<std::string>{"Change " + std::to_string(GetParam().value)});
+            EXPECT_EQ(notes(d), std::vector<std::string>{"Change " + std::to_string(GetParam().value)});
         }
     });
 }
@@ -455,7 +453,7 @@ TEST_F(ControlsTest, MenuItemsAnswerTheirAccessKeysAndOnlyCodeSetsTheCheckMark) 
         auto& form = d.form<frmGadgets>();
         d.accessKey('f');
         d.type("t");
-        EXPECT_EQ(seen(d), std::vector<std::string>{"mnuToggle"});
+        EXPECT_EQ(notes(d), std::vector<std::string>{"mnuToggle"});
         EXPECT_FALSE(d.get(form.mnuToggle.Checked));
         d.accessKey('f');
         d.type("t");
@@ -505,7 +503,7 @@ TEST_F(ControlsTest, ACheckedMenuItemShowsItsMarkAndTheMarkFollowsCheckedSetInCo
         EXPECT_EQ(markPixels(d, form), 0) << "the mark stays after code cleared Checked";
         d.call([&] { form.mnuToggle.Checked = true; });
         EXPECT_EQ(markPixels(d, form), checked) << "the mark does not come back with Checked";
-        EXPECT_TRUE(seen(d).empty()) << "opening the menu chose an item";
+        EXPECT_TRUE(notes(d).empty()) << "opening the menu chose an item";
     });
 }
 

@@ -18,20 +18,14 @@ using forms::testing::BoxIcon;
 using forms::testing::Driver;
 using forms::testing::frmBlank;
 using forms::testing::frmFurther;
+using forms::testing::journal;
 using forms::testing::Key;
+using forms::testing::note;
+using forms::testing::notes;
 using forms::testing::runProgram;
-
-// What the fixture programs did, in order, read after each step on the program's thread.
-std::vector<std::string> journal;
-
-void note(const std::string& entry) { journal.push_back(entry); }
 
 // Passes of the event-pumping loops, kept outside the forms, which are gone when a program ends.
 long pumpPasses = 0;
-
-std::vector<std::string> notes(Driver& d) {
-    return d.read([] { return journal; });
-}
 
 // clang-format off
 class frmLife : public forms::Form {

@@ -25,18 +25,15 @@ namespace {
 using forms::testing::Button;
 using forms::testing::Driver;
 using forms::testing::frmFurther;
+using forms::testing::journal;
 using forms::testing::Modifiers;
+using forms::testing::note;
+using forms::testing::notes;
 using forms::testing::runProgram;
 
-std::vector<std::string> events;
-
-std::vector<std::string> seen(Driver& d) {
-    return d.read([] { return events; });
-}
-
 void noteMouse(const char* what, std::int16_t button, std::int16_t shift, float x, float y) {
-    events.push_back(std::string(what) + " " + std::to_string(button) + " " + std::to_string(shift) + " " +
-                     std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+    note(std::string(what) + " " + std::to_string(button) + " " + std::to_string(shift) + " " +
+         std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
 }
 
 // clang-format off
@@ -48,8 +45,8 @@ public:
         MouseDown = [](std::int16_t b, std::int16_t s, float x, float y) { noteMouse("Down", b, s, x, y); };
         MouseMove = [](std::int16_t b, std::int16_t s, float x, float y) { noteMouse("Move", b, s, x, y); };
         MouseUp = [](std::int16_t b, std::int16_t s, float x, float y) { noteMouse("Up", b, s, x, y); };
-        picPad.Click = [] { events.push_back("Click"); };
-        picPad.DblClick = [] { events.push_back("DblClick"); };
+        picPad.Click = [] { note("Click"); };
+        picPad.DblClick = [] { note("DblClick"); };
         picPad.MouseDown = [](std::int16_t b, std::int16_t s, float, float) { noteMouse("pad Down", b, s, 0, 0); };
         cmdFolder.Click = [this] { lblFolder.Caption = forms::programFolder(); };
         cmdDraw.Click = [this] {
@@ -72,7 +69,7 @@ const forms::Program padProgram{.Title = "Pad", .StartUpForm = forms::startUpFor
 
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override { events.clear(); }
+    void SetUp() override { journal.clear(); }
 };
 
 TEST_F(DriverTest, MouseEventsCarryTheModifierKeysAndEveryButtonHeld) {
@@ -86,9 +83,9 @@ TEST_F(DriverTest, MouseEventsCarryTheModifierKeysAndEveryButtonHeld) {
         d.release(form, 900, 450, Button::Right, Modifiers::Alt);
         d.moveTo(form, 1200, 600);
         // The mouse comes to the point before its button goes down.
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"Move 0 1 300 300", "Down 1 1 300 300", "Down 2 1 300 300",
-                                                     "Move 3 3 600 450", "Up 1 0 600 450", "Move 2 0 900 450",
-                                                     "Up 2 4 900 450", "Move 0 0 1200 600"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"Move 0 1 300 300", "Down 1 1 300 300", "Down 2 1 300 300",
+                                                      "Move 3 3 600 450", "Up 1 0 600 450", "Move 2 0 900 450",
+                                                      "Up 2 4 900 450", "Move 0 0 1200 600"}));
     });
 }
 
@@ -100,8 +97,8 @@ TEST_F(DriverTest, AButtonHeldKeepsTheMouseOnTheFormItWentDownOn) {
         d.press(form, 300, 300, Button::Middle);
         d.moveTo(form, 6000, 300);
         d.release(form, 6000, 300, Button::Middle);
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"Move 0 0 300 300", "Down 4 0 300 300", "Move 4 0 6000 300",
-                                                     "Up 4 0 6000 300"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"Move 0 0 300 300", "Down 4 0 300 300", "Move 4 0 6000 300",
+                                                      "Up 4 0 6000 300"}));
     });
 }
 
@@ -109,11 +106,11 @@ TEST_F(DriverTest, ADoubleClickIsAClickAndADblClickButTwoClicksAreTwoClicks) {
     runProgram(padProgram, [](Driver& d) {
         auto& form = d.form<frmPad>();
         d.doubleClick(form.picPad);
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"pad Down 1 0 0 0", "Click", "pad Down 1 0 0 0", "DblClick"}));
-        d.call([] { events.clear(); });
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"pad Down 1 0 0 0", "Click", "pad Down 1 0 0 0", "DblClick"}));
+        d.call([] { journal.clear(); });
         d.click(form.picPad, Button::Left, Modifiers::Ctrl);
         d.click(form.picPad);
-        EXPECT_EQ(seen(d), (std::vector<std::string>{"pad Down 1 2 0 0", "Click", "pad Down 1 0 0 0", "Click"}));
+        EXPECT_EQ(notes(d), (std::vector<std::string>{"pad Down 1 2 0 0", "Click", "pad Down 1 0 0 0", "Click"}));
     });
 }
 

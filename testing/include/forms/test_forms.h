@@ -4,8 +4,22 @@
 // binds the handler in its constructor; the form keeps its layout and its other handlers.
 
 #include <forms/forms.h>
+#include <forms/testing.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace forms::testing {
+
+// What a test's own forms did, in order: their handlers note it on the program's thread, and the
+// script reads it there after each step, or as it stands once the program has ended. Each test
+// clears it before it starts.
+inline std::vector<std::string> journal;
+inline void note(std::string entry) { journal.push_back(std::move(entry)); }
+inline std::vector<std::string> notes(Driver& d) {
+    return d.read([] { return journal; });
+}
 
 // A form with nothing on it, where a program's windows open.
 // clang-format off
