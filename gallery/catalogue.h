@@ -20,8 +20,21 @@ struct Program {
     QString path;        // its executable, absolute
 };
 
-// The programs that have both a description and an executable in folder, by group in order and
-// by name within a group. A description that lacks a name or a group is no program.
-std::vector<Program> findPrograms(const QString& folder);
+struct Catalogue {
+    // By group in order and by name within a group.
+    std::vector<Program> programs;
+    // Each description not listed, and why.
+    QStringList skipped;
+};
+
+// A description is plain data, whoever wrote it: its texts are cut to a bounded length with a
+// mark, its Name must be an executable program file in the same folder, and its sources regular
+// files of bounded size in the program's source folder, a folder named after it. A description
+// that breaks a rule, or lacks a name or a group, is no program. Nothing is listed from a folder
+// that others may change.
+Catalogue findPrograms(const QString& folder);
+
+// The most a source file may hold for the gallery to show it.
+inline constexpr qint64 maxSourceBytes = 512 * 1024;
 
 } // namespace gallery

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -31,7 +32,8 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
       hint_(new QLabel(tr("Double-click a program, or select it and press Enter, to start it."))),
       emptyNotice_(new QLabel), details_(new QWidget), title_(new QLabel), about_(new QLabel), tryThis_(new QLabel),
       startButton_(new QPushButton(tr("&Start"))), traceButton_(new QPushButton(tr("Start with &trace"))),
-      status_(new QLabel), preview_(new QLabel), sources_(new SourceView), trace_(new TracePanel),
+      status_(new QLabel), statusBar_(new QStatusBar), skipped_(new QLabel), preview_(new QLabel),
+      sources_(new SourceView), trace_(new TracePanel),
       previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)) {
     setWindowTitle(windowTitleText);
     resize(1280, 860);
@@ -60,6 +62,9 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     title_->setFont(titleFont);
+    // What a description says is shown as it is written, never as rich text.
+    for (QLabel* label : {emptyNotice_, title_, about_, tryThis_, status_, skipped_, preview_})
+        label->setTextFormat(Qt::PlainText);
     for (QLabel* text : {about_, tryThis_}) {
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -113,9 +118,14 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     browser_->setStretchFactor(1, 1);
     browser_->setChildrenCollapsible(false);
 
+    skipped_->setObjectName(QStringLiteral("skipped"));
+    statusBar_->addWidget(skipped_, 1);
+    statusBar_->setSizeGripEnabled(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_, 1);
     layout->addWidget(emptyNotice_, 1);
+    layout->addWidget(statusBar_);
 
     connect(previews_, &PreviewMaker::ready, this, &GalleryWindow::showPreview);
     connect(previews_, &PreviewMaker::failed, this, [this](const QString& programPath, const QString& reason) {
@@ -134,7 +144,9 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
 }
 
 void GalleryWindow::fillList(const QString& programFolder) {
-    programs_ = findPrograms(programFolder);
+    Catalogue catalogue = findPrograms(programFolder);
+    programs_ = std::move(catalogue.programs);
+    showSkipped(catalogue.skipped);
     QTreeWidgetItem* heading = nullptr;
     for (std::size_t i = 0; i < programs_.size(); ++i) {
         const Program& program = programs_[i];
@@ -149,7 +161,7 @@ void GalleryWindow::fillList(const QString& programFolder) {
         }
         auto* row = new QTreeWidgetItem(heading, {program.name, program.shows});
         row->setData(0, indexRole, static_cast<int>(i));
-        row->setToolTip(0, program.path);
+        row->setToolTip(0, Qt::convertFromPlainText(program.path));
     }
 
     const bool anyBuilt = !programs_.empty();
@@ -160,6 +172,21 @@ void GalleryWindow::fillList(const QString& programFolder) {
         list_->setCurrentItem(list_->topLevelItem(0)->child(0));
         list_->setFocus();
     }
+}
+
+void GalleryWindow::showSkipped(const QStringList& skipped) {
+    statusBar_->setVisible(!skipped.isEmpty());
+    if (skipped.isEmpty()) return;
+    // One line, however many there are; the tooltip tells each of the first twenty.
+    constexpr qsizetype toldInFull = 20;
+    skipped_->setText(skipped.size() == 1 ? tr("Not listed: %1").arg(skipped.front())
+                                          : tr("Not listed: %1 descriptions, %2; and %3 more")
+                                                .arg(skipped.size())
+                                                .arg(skipped.front())
+                                                .arg(skipped.size() - 1));
+    QStringList told = skipped.mid(0, toldInFull);
+    if (skipped.size() > toldInFull) told.append(tr("… and %1 more").arg(skipped.size() - toldInFull));
+    skipped_->setToolTip(Qt::convertFromPlainText(told.join(QLatin1Char('\n')), Qt::WhiteSpacePre));
 }
 
 const Program* GalleryWindow::programOf(const QTreeWidgetItem* item) const {
@@ -224,6 +251,7 @@ void GalleryWindow::startProgramOf(const QTreeWidgetItem* item, bool traced) {
     QMessageBox box(QMessageBox::Warning, windowTitleText, tr("%1 could not be started.").arg(program->name),
                     QMessageBox::Ok, this);
     box.setInformativeText(tr("%1\n\n%2").arg(outcome.reason, program->path));
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     // Without a window manager nobody hands the focus back once the box is gone.
     activateWindow();

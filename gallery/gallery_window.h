@@ -10,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class QSplitter;
+class QStatusBar;
 class QTreeWidgetItem;
 
 namespace gallery {
@@ -31,6 +32,7 @@ public:
 
 private:
     void fillList(const QString& programFolder);
+    void showSkipped(const QStringList& skipped);
     const Program* programOf(const QTreeWidgetItem* item) const;
     void showProgram(const QTreeWidgetItem* item);
     void showPreview(const QString& programPath, const QImage& picture);
@@ -49,6 +51,8 @@ private:
     QPushButton* startButton_;
     QPushButton* traceButton_;
     QLabel* status_;
+    QStatusBar* statusBar_;
+    QLabel* skipped_; // the descriptions not listed, and why
     QLabel* preview_;
     SourceView* sources_;
     TracePanel* trace_;

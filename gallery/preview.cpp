@@ -7,11 +7,15 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace gallery {
 
 namespace {
 // A program that has not drawn its window by then will not.
 constexpr int patienceMs = 20000;
+// What the program says is kept to say why it drew nothing; the rest goes unread.
+constexpr qsizetype keptOutput = 4096;
 } // namespace
 
 PreviewMaker::PreviewMaker(QString cacheFolder, double devicePixelRatio, QObject* parent)
@@ -60,6 +64,11 @@ std::optional<QImage> PreviewMaker::preview(const QString& programPath) {
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(QFileInfo(programPath).absolutePath());
     process->setProcessChannelMode(QProcess::MergedChannels);
+    connect(process, &QProcess::readyRead, this, [this, process] {
+        QByteArray& said = said_[process];
+        said += process->read(std::max<qint64>(0, keptOutput - said.size()));
+        process->readAll();
+    });
     connect(process, &QProcess::finished, this, [this, programPath, process] { finish(programPath, process); });
     connect(process, &QProcess::errorOccurred, this, [this, programPath, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) finish(programPath, process);
@@ -76,12 +85,13 @@ void PreviewMaker::finish(const QString& programPath, QProcess* process) {
     }
     making_.remove(programPath);
     process->deleteLater();
+    const QByteArray output = said_.take(process) + process->read(std::max<qint64>(0, keptOutput));
     const QString cached = cacheFileOf(programPath);
     const QString part = cached + QStringLiteral(".part");
     const bool drawn = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 && QFile::exists(part);
     if (!drawn || !QFile::rename(part, cached)) {
         QFile::remove(part);
-        const QString said = QString::fromLocal8Bit(process->readAll()).trimmed();
+        const QString said = QString::fromLocal8Bit(output.left(keptOutput)).trimmed();
         emit failed(programPath, said.isEmpty() ? process->errorString() : said);
         return;
     }

@@ -36,6 +36,7 @@ private:
     QString cacheFolder_;
     double devicePixelRatio_;
     QHash<QString, QProcess*> making_;
+    QHash<const QProcess*, QByteArray> said_; // the start of what each says while it draws
 };
 
 } // namespace gallery

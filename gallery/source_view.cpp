@@ -1,6 +1,8 @@
 #include "source_view.h"
 
-#include <QFile>
+#include "catalogue.h"
+#include "plain_file.h"
+
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -8,6 +10,7 @@
 #include <QSyntaxHighlighter>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -136,15 +139,18 @@ void SourceView::showFiles(const QStringList& files) {
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
         view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         view->setObjectName(QFileInfo(path).fileName());
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            view->setPlainText(QString::fromUtf8(file.readAll()));
+        // Read as the file is now, which need not be as it was when the program was listed.
+        QString refusal;
+        if (const std::unique_ptr<QFile> file = openPlainFile(path, maxSourceBytes, refusal)) {
+            QString text = QString::fromUtf8(file->read(maxSourceBytes));
+            text.remove(QLatin1Char('\r'));
+            view->setPlainText(text);
             new CppHighlighter(view->document());
         } else {
-            view->setPlainText(tr("This file cannot be read: %1\n(%2)").arg(path, file.errorString()));
+            view->setPlainText(tr("This file cannot be read: %1\n(%2)").arg(path, refusal));
         }
         addTab(view, QFileInfo(path).fileName());
-        setTabToolTip(count() - 1, path);
+        setTabToolTip(count() - 1, Qt::convertFromPlainText(path));
     }
 }
 

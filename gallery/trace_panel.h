@@ -4,10 +4,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLocalServer;
 class QLocalSocket;
 class QPlainTextEdit;
+class QTemporaryDir;
 
 namespace gallery {
 
@@ -19,6 +22,7 @@ class TracePanel : public QWidget {
 
 public:
     explicit TracePanel(QWidget* parent = nullptr);
+    ~TracePanel() override;
 
     // Opens a new channel for the next traced start of the program, and clears the panel; gives the
     // channel's name for FORMS_TRACE, or an empty name (and says why in the panel) when it cannot.
@@ -28,12 +32,16 @@ public:
     void closeChannel();
 
 private:
+    bool listen();
     void accept();
     void readLines();
     void ended();
 
     QLabel* heading_;
     QPlainTextEdit* lines_;
+    // The channels' folder, the user's alone, under a name nobody can guess; made when first needed.
+    std::unique_ptr<QTemporaryDir> folder_;
+    int opened_ = 0;
     QLocalServer* server_ = nullptr;
     QLocalSocket* program_ = nullptr;
     QByteArray partial_; // the start of a line whose end has not come yet

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,6 +27,8 @@
 #include <csignal>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <vector>
 
 using gallery::GalleryWindow;
@@ -467,10 +472,11 @@ TEST_F(GalleryTest, TheSourceShownIsTheProgramsOwnFilesHeadersFirst) {
     ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("sources/Glintor")));
     makeFile(QStringLiteral("sources/Glintor/frmGlintor.cpp"), "// the handlers\nvoid f() {}\n", false);
     makeFile(QStringLiteral("sources/Glintor/frmGlintor.h"), "#pragma once\n// the layout\n", false);
-    makeFile(QStringLiteral("Module1.cpp"), "int gCount;\n", false);
+    makeFile(QStringLiteral("sources/Glintor/Module1.cpp"), "int gCount;\n", false);
     const QString missing = pathOf(QStringLiteral("sources/Glintor/Gone.h"));
     describe(QStringLiteral("Glintor"), {},
-             "Source=sources/Glintor/frmGlintor.cpp\nSource=" + pathOf(QStringLiteral("Module1.cpp")).toUtf8() +
+             "Source=sources/Glintor/frmGlintor.cpp\nSource=" +
+                 pathOf(QStringLiteral("sources/Glintor/Module1.cpp")).toUtf8() +
                  "\nSource=sources/Glintor/frmGlintor.h\nSource=" + missing.toUtf8() + "\n");
     makeFile(QStringLiteral("Glintor"), "#!/bin/sh\n", true);
     makeProgram(QStringLiteral("Haltera"));
@@ -625,6 +631,330 @@ TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
     EXPECT_TRUE(waitFor([&] {
         return traceShown(trace) == opening + QStringList{QStringLiteral("(Tickwen has ended)")};
     })) << trace->toPlainText().toStdString();
+}
+
+// Runs the test going on again in a child process, so that a hang or a signal fails the test
+// instead of ending the run; true only in the child, which does the test's work.
+bool inChild() {
+    const QString childMark = QStringLiteral("GALLERY_TESTS_CHILD");
+    if (qEnvironmentVariableIsSet(qPrintable(childMark))) return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(childMark, QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    // Generous, for the sanitizers' build: a gallery that has not opened by then never will.
+    if (!child.waitForFinished(180000)) {
+        child.kill();
+        child.waitForFinished();
+        ADD_FAILURE() << "The gallery hung:\n" << child.readAll().toStdString();
+        return false;
+    }
+    const std::string said = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "The gallery died of a signal:\n" << said;
+    EXPECT_EQ(child.exitCode(), 0) << said;
+    return false;
+}
+
+class HostileDescriptionTest;
+
+// A description that breaks a rule of the gallery's, beside a program that keeps them all.
+struct HostileCase {
+    const char* label;
+    // Writes the hostile description (and whatever it names) into the folder.
+    std::function<void(HostileDescriptionTest& test)> write;
+    // The hostile description's program is listed after all (its texts cut or shown as written),
+    // skipped with a line in the status bar that holds the reason, or not seen at all.
+    enum class Outcome { Listed, Skipped, Unseen } outcome;
+    const char* reason;
+    // What else the user must see.
+    std::function<void(HostileDescriptionTest& test)> check = {};
+};
+
+void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.label; }
+
+class HostileDescriptionTest : public GalleryTest, public ::testing::WithParamInterface<HostileCase> {
+public:
+    using GalleryTest::choose;
+    using GalleryTest::describe;
+    using GalleryTest::find;
+    using GalleryTest::makeFile;
+    using GalleryTest::pathOf;
+    using GalleryTest::rowNamed;
+    // A program of the gallery's folder, which it may run for the picture of its window.
+    void evilProgram() const { makeFile(QStringLiteral("Evil"), "#!/bin/sh\nexit 1\n", true); }
+    // Evil, described with one source, which makeSource makes at the path it is given.
+    void evilWithSource(const std::function<void(const QString& path)>& makeSource) const {
+        ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("src/Evil")));
+        makeSource(pathOf(QStringLiteral("src/Evil/frmEvil.cpp")));
+        describe(QStringLiteral("Evil"), {}, "Source=src/Evil/frmEvil.cpp\n");
+        evilProgram();
+    }
+    static void makeFifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }
+    // A program outside the gallery's folder, which marks that it ran.
+    void outsideProgram() const {
+        ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x")));
+        makeFile(QStringLiteral("x/outside.sh"),
+                 "#!/bin/sh\ntouch \"" + pathOf(QStringLiteral("ran")).toUtf8() + "\"\n", true);
+    }
+    bool markWritten() const { return QFileInfo::exists(pathOf(QStringLiteral("ran"))); }
+};
+
+TEST_P(HostileDescriptionTest, NeitherHangsNorRunsNorBloatsTheGallery) {
+    if (!inChild()) return;
+    // Glintor keeps the rules, so that the list is there to look at.
+    makeProgram(QStringLiteral("Glintor"));
+    GetParam().write(*this);
+
+    openRecordingGallery();
+
+    EXPECT_NE(rowNamed(QStringLiteral("Glintor")), nullptr);
+    auto* skipped = find<QLabel>("skipped");
+    if (GetParam().outcome != HostileCase::Outcome::Skipped) {
+        EXPECT_EQ(rowNamed(QStringLiteral("Evil")) != nullptr, GetParam().outcome == HostileCase::Outcome::Listed);
+        EXPECT_FALSE(skipped->isVisible()) << skipped->text().toStdString();
+    } else {
+        EXPECT_EQ(rowNamed(QStringLiteral("Evil")), nullptr);
+        EXPECT_EQ(list()->findItems(QStringLiteral("outside"), Qt::MatchContains | Qt::MatchRecursive).size(), 0);
+        EXPECT_TRUE(skipped->isVisible());
+        EXPECT_TRUE(skipped->text().startsWith(QStringLiteral("Not listed: ")) &&
+                    skipped->text().contains(QStringLiteral("Evil.program: ")))
+            << skipped->text().toStdString();
+        EXPECT_TRUE(skipped->text().contains(QString::fromUtf8(GetParam().reason))) << skipped->text().toStdString();
+        EXPECT_EQ(skipped->textFormat(), Qt::PlainText);
+    }
+    if (GetParam().check) GetParam().check(*this);
+    // Whatever a description names, nothing but the gallery's own programs ran.
+    for (const char* name : {"Glintor", "Evil"})
+        if (choose(QString::fromLatin1(name))) QTest::qWait(200);
+    EXPECT_FALSE(markWritten()) << "a program outside the gallery's ran";
+}
+
+// Counts the pixels of the colour on the label as it renders.
+int pixelsOf(QLabel* label, QColor colour) {
+    const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int found = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) == colour) ++found;
+    return found;
+}
+
+const HostileCase hostileCases[] = {
+    {"SourceIsDevZero",
+     [](HostileDescriptionTest& t) {
+         t.describe(QStringLiteral("Evil"), {}, "Source=/dev/zero\n");
+         t.evilProgram();
+     },
+     HostileCase::Outcome::Skipped, "its Source \"/dev/zero\" is not in the source folder"},
+    {"SourceIsAFifo", [](HostileDescriptionTest& t) { t.evilWithSource(HostileDescriptionTest::makeFifo); },
+     HostileCase::Outcome::Skipped, "cannot be shown: it is not a regular file"},
+    {"SourceTooLarge",
+     [](HostileDescriptionTest& t) {
+         t.evilWithSource([&t](const QString&) {
+             t.makeFile(QStringLiteral("src/Evil/frmEvil.cpp"), QByteArray(gallery::maxSourceBytes + 1, 'x'), false);
+         });
+     },
+     HostileCase::Outcome::Skipped, "cannot be shown: it is larger than"},
+    // A source regular when listed, a FIFO by the time it is shown: the tab says so, and nothing waits.
+    {"SourceBecomesAFifo",
+     [](HostileDescriptionTest& t) {
+         t.evilWithSource(
+             [&t](const QString&) { t.makeFile(QStringLiteral("src/Evil/frmEvil.cpp"), "int x;\n", false); });
+     },
+     HostileCase::Outcome::Listed, "",
+     [](HostileDescriptionTest& t) {
+         const QString source = t.pathOf(QStringLiteral("src/Evil/frmEvil.cpp"));
+         ASSERT_TRUE(QFile::remove(source));
+         HostileDescriptionTest::makeFifo(source);
+         ASSERT_TRUE(t.choose(QStringLiteral("Evil")));
+         const auto tabs = tabsOf(t.find<QTabWidget>("sources"));
+         ASSERT_EQ(tabs.size(), 1u);
+         EXPECT_TRUE(tabs[0].second.contains(QStringLiteral("it is not a regular file")))
+             << tabs[0].second.toStdString();
+     }},
+    {"RichText",
+     [](HostileDescriptionTest& t) {
+         QImage red(200, 200, QImage::Format_RGB32);
+         red.fill(Qt::red);
+         ASSERT_TRUE(red.save(t.pathOf(QStringLiteral("red.png"))));
+         t.makeFile(QStringLiteral("Evil.program"),
+                    "Name=Evil\nGroup=<b>Control demos</b>\nShows=<i>shows</i>\nAbout=<h1>Heading</h1><img src=\"" +
+                        t.pathOf(QStringLiteral("red.png")).toUtf8() + "\">\nTry=<a href=\"x\">link</a>\n",
+                    false);
+         t.evilProgram();
+     },
+     HostileCase::Outcome::Listed, "",
+     [](HostileDescriptionTest& t) {
+         ASSERT_TRUE(t.choose(QStringLiteral("Evil")));
+         auto* about = t.find<QLabel>("about");
+         EXPECT_TRUE(about->text().startsWith(QStringLiteral("<h1>Heading</h1><img src=")))
+             << about->text().toStdString();
+         EXPECT_EQ(t.find<QLabel>("title")->text(), QStringLiteral("Evil: <i>shows</i>"));
+         EXPECT_EQ(t.find<QLabel>("tryThis")->text(), QStringLiteral("Try this: <a href=\"x\">link</a>"));
+         EXPECT_EQ(pixelsOf(about, Qt::red), 0) << "the picture the description names shows";
+         EXPECT_LT(about->sizeHint().height(), 100) << "the heading or the picture takes room";
+         EXPECT_NE(t.rowNamed(QStringLiteral("Evil"))->parent()->text(0).indexOf(QStringLiteral("<b>")), -1);
+     }},
+    {"NameWithDotDot",
+     [](HostileDescriptionTest& t) {
+         t.outsideProgram();
+         t.makeFile(QStringLiteral("Evil.program"), "Name=../x/outside.sh\nGroup=Control demos\n", false);
+         t.makeFile(QStringLiteral("Inner.program"), "Name=x/outside.sh\nGroup=Control demos\n", false);
+     },
+     HostileCase::Outcome::Skipped, "its Name \"../x/outside.sh\" is not a file name in its folder"},
+    {"AbsoluteName",
+     [](HostileDescriptionTest& t) {
+         t.outsideProgram();
+         t.makeFile(QStringLiteral("Evil.program"),
+                    "Name=" + t.pathOf(QStringLiteral("x/outside.sh")).toUtf8() + "\nGroup=Control demos\n", false);
+     },
+     HostileCase::Outcome::Skipped, "is not a file name in its folder"},
+    {"NameLinksOutside",
+     [](HostileDescriptionTest& t) {
+         t.outsideProgram();
+         ASSERT_TRUE(QFile::link(t.pathOf(QStringLiteral("x/outside.sh")), t.pathOf(QStringLiteral("Evil"))));
+         t.describe(QStringLiteral("Evil"));
+     },
+     HostileCase::Outcome::Skipped, "\"Evil\" is not an executable program file beside it"},
+    {"ATwentyMegabyteLine",
+     [](HostileDescriptionTest& t) {
+         ASSERT_TRUE(QDir(t.pathOf({})).mkpath(QStringLiteral("src/Evil")));
+         t.makeFile(QStringLiteral("src/Evil/frmEvil.cpp"), "int x;\n", false);
+         t.makeFile(QStringLiteral("Evil.program"),
+                    "Name=Evil\nGroup=Control demos\nAbout=" + QByteArray(20 * 1024 * 1024, 'a') +
+                        "\nTry=" + QByteArray(20 * 1024 * 1024, 'b') + "\nSource=src/Evil/frmEvil.cpp\n",
+                    false);
+         t.evilProgram();
+     },
+     HostileCase::Outcome::Listed, "",
+     [](HostileDescriptionTest& t) {
+         ASSERT_TRUE(t.choose(QStringLiteral("Evil")));
+         const QString about = t.find<QLabel>("about")->text();
+         EXPECT_LE(about.size(), 1000);
+         EXPECT_TRUE(about.startsWith(QStringLiteral("aaaa")));
+         EXPECT_TRUE(about.endsWith(QChar(0x2026))) << "the cut is not marked";
+         EXPECT_TRUE(t.find<QLabel>("tryThis")->text().endsWith(QChar(0x2026)));
+         // The lines after the long ones are read all the same.
+         const auto tabs = tabsOf(t.find<QTabWidget>("sources"));
+         ASSERT_EQ(tabs.size(), 1u);
+         EXPECT_EQ(tabs[0].second, QStringLiteral("int x;\n"));
+     }},
+    {"ADescriptionThatIsAFifo",
+     [](HostileDescriptionTest& t) {
+         HostileDescriptionTest::makeFifo(t.pathOf(QStringLiteral("Evil.program")));
+         t.evilProgram();
+     },
+     HostileCase::Outcome::Unseen, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, HostileDescriptionTest, ::testing::ValuesIn(hostileCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(GalleryTest, ListsNothingFromAFolderOthersMayWriteTo) {
+    makeProgram(QStringLiteral("Glintor"));
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::permissions(folder_.path()) | QFile::WriteOther));
+
+    openRecordingGallery();
+
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(emptyNotice()->isVisible());
+    auto* skipped = find<QLabel>("skipped");
+    EXPECT_TRUE(skipped->isVisible());
+    EXPECT_EQ(skipped->text(),
+              QStringLiteral("Not listed: Nothing is listed from %1: other users may write to it").arg(folder_.path()));
+}
+
+TEST_F(GalleryTest, OneLineTellsOfEveryDescriptionNotListed) {
+    makeProgram(QStringLiteral("Glintor"));
+    makeFile(QStringLiteral("Nameless.program"), "Group=Control demos\n", false);
+    describe(QStringLiteral("Unbuilt"));
+
+    openRecordingGallery();
+
+    auto* skipped = find<QLabel>("skipped");
+    EXPECT_EQ(skipped->text(),
+              QStringLiteral("Not listed: 2 descriptions, Nameless.program: it names no program; and 1 more"));
+    const QString told = QString(skipped->toolTip()).replace(QChar::Nbsp, QLatin1Char(' '));
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("Unbuilt.program: \"Unbuilt\" is not an executable program file beside it")))
+        << told.toStdString();
+    EXPECT_TRUE(find<QLabel>("status")->text().isEmpty()) << "the line of the program chosen says nothing of them";
+}
+
+// A trace channel that the panel shows what a program writes to.
+void expectTraced(const QString& channel, QPlainTextEdit* trace, const QByteArray& line) {
+    QLocalSocket program;
+    program.connectToServer(channel);
+    ASSERT_TRUE(program.waitForConnected(5000)) << program.errorString().toStdString();
+    program.write(line + "\n");
+    ASSERT_TRUE(program.waitForBytesWritten(5000));
+    EXPECT_TRUE(waitFor([&] { return traceShown(trace).contains(QString::fromUtf8(line)); }))
+        << trace->toPlainText().toStdString();
+}
+
+// Another user who binds the names a trace channel might have denies nothing: the channels are
+// made in a folder of this user's alone, under names that cannot be guessed.
+TEST_F(GalleryTest, ATraceNameTakenAlreadyDeniesNoTrace) {
+    if (!inChild()) return;
+    std::vector<std::unique_ptr<QLocalServer>> squatters;
+    for (int n = 1; n <= 4; ++n) {
+        squatters.push_back(std::make_unique<QLocalServer>());
+        ASSERT_TRUE(squatters.back()->listen(
+            QStringLiteral("forms-trace-%1-%2").arg(QCoreApplication::applicationPid()).arg(n)));
+    }
+    makeProgram(QStringLiteral("Glintor"));
+    openRecordingGallery();
+    auto* trace = find<QPlainTextEdit>("trace");
+
+    QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
+    ASSERT_EQ(traceChannels_.size(), 1u);
+    ASSERT_FALSE(traceChannels_[0].isEmpty()) << trace->toPlainText().toStdString();
+    EXPECT_EQ(find<QLabel>("status")->text(), QStringLiteral("Glintor started, with its trace."));
+    const QFileInfo folder{QFileInfo(traceChannels_[0]).absolutePath()};
+    EXPECT_NE(folder.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(folder.ownerId(), ::getuid());
+    EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    expectTraced(traceChannels_[0], trace, "frmGlintor loaded");
+
+    // A name taken in that folder all the same is passed over, or taken back.
+    const QString next = QFileInfo(traceChannels_[0]).absolutePath() + QStringLiteral("/trace-2");
+    squatters.push_back(std::make_unique<QLocalServer>());
+    ASSERT_TRUE(squatters.back()->listen(next));
+    QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
+    ASSERT_EQ(traceChannels_.size(), 2u);
+    ASSERT_FALSE(traceChannels_[1].isEmpty()) << trace->toPlainText().toStdString();
+    expectTraced(traceChannels_[1], trace, "frmGlintor shown");
+    for (const auto& squatter : squatters) EXPECT_FALSE(squatter->hasPendingConnections());
+}
+
+// Two galleries never share a channels' folder, nor does its name tell whose it is.
+TEST_F(GalleryTest, EachGalleryHasAChannelsFolderOfItsOwn) {
+    makeProgram(QStringLiteral("Glintor"));
+    openRecordingGallery();
+    std::vector<QString> otherChannels;
+    GalleryWindow other(
+        folder_.path(),
+        [&otherChannels](const gallery::Launch& launch) {
+            otherChannels.push_back(launch.traceChannel);
+            return LaunchOutcome{true, {}};
+        },
+        cache_.path());
+    QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
+    QTest::mouseClick(other.findChild<QPushButton*>(QStringLiteral("traceButton")), Qt::LeftButton);
+
+    ASSERT_EQ(traceChannels_.size(), 1u);
+    ASSERT_EQ(otherChannels.size(), 1u);
+    const QString folder = QFileInfo(traceChannels_[0]).absolutePath();
+    const QString otherFolder = QFileInfo(otherChannels[0]).absolutePath();
+    EXPECT_NE(folder, otherFolder);
+    for (const QString& channel : {folder, otherFolder})
+        EXPECT_FALSE(channel.contains(QString::number(QCoreApplication::applicationPid()))) << channel.toStdString();
 }
 
 struct SpoiledProgramCase {
