@@ -5,7 +5,7 @@ namespace Askalo {
 using namespace forms;
 
 // Every way of closing the window comes here, so only Yes lets the program end.
-void Form1::Form_Unload(std::int16_t& Cancel) {
+void Form1::Form_Unload(Integer& Cancel) {
     Variant Answer;
     Answer = messageBox("Are you sure you want to quit?", YesNo + StopIcon, "Exit");
     if (Answer == YesChosen) {

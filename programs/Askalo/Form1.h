@@ -8,7 +8,6 @@
 
 namespace Askalo {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class Form1 : public forms::Form {
 public:
@@ -26,7 +25,7 @@ public:
                                          .Left = 360, .Top = 3360, .Width = 1215, .Height = 495, .TabIndex = 0}};
 
 private:
-    void Form_Unload(std::int16_t& Cancel);
+    void Form_Unload(forms::Integer& Cancel);
     void cmdDisplayMessage_Click();
     void cmdExit_Click();
 };

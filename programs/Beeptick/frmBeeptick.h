@@ -6,7 +6,6 @@
 
 namespace Beeptick {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmBeeptick : public forms::Form {
 public:

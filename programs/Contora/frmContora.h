@@ -6,7 +6,6 @@
 
 namespace Contora {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmContora : public forms::Form {
 public:

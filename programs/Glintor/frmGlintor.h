@@ -5,7 +5,6 @@
 
 namespace Glintor {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmGlintor : public forms::Form {
 public:

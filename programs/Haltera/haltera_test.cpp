@@ -123,7 +123,7 @@ struct AtUnload {
 
 void watchUnload(Driver& d, Form1& form, AtUnload& seen) {
     d.call([&] {
-        form.Unload = [&](std::int16_t&) {
+        form.Unload = [&](forms::Integer&) {
             ++seen.unloads;
             seen.count = shown(form.lblProgress.Caption);
             seen.stopEnabled = form.cmdStop.Enabled;

@@ -5,7 +5,6 @@
 
 namespace Listora {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class Form1 : public forms::Form {
 public:

@@ -178,7 +178,7 @@ TEST(LullwheelTest, ClosingTheWindowWhileDrawingEndsWithoutAnotherCircle) {
     int circlesAtUnload = -1;
     const int status = runProgram(Lullwheel::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
-        d.call([&] { form.Unload = [&](std::int16_t&) { circlesAtUnload = circlesDrawn(); }; });
+        d.call([&] { form.Unload = [&](forms::Integer&) { circlesAtUnload = circlesDrawn(); }; });
         d.click(form.cmdStartDrawing);
         waitForCircles(d, form, d.controlAreas(form));
         d.closeBox(form);

@@ -6,7 +6,6 @@
 
 namespace Plumora {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmPlumora : public forms::Form {
 public:

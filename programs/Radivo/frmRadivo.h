@@ -6,7 +6,6 @@
 
 namespace Radivo {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmRadivo : public forms::Form {
 public:

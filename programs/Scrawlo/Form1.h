@@ -6,7 +6,6 @@
 
 namespace Scrawlo {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class Form1 : public forms::Form {
 public:

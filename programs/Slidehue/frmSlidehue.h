@@ -6,7 +6,6 @@
 
 namespace Slidehue {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmSlidehue : public forms::Form {
 public:

@@ -6,7 +6,6 @@
 
 namespace Tickwen {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmTickwen : public forms::Form {
 public:

@@ -6,7 +6,6 @@
 
 namespace Tooldeck {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmTooldeck : public forms::Form {
 public:

@@ -5,7 +5,6 @@
 
 namespace Trivane {
 
-// A form reads as its table, one control to a row.
 // clang-format off
 class frmHisWindow : public forms::Form {
 public:

@@ -157,7 +157,7 @@ Form& adoptForm(std::type_index type, std::unique_ptr<Form> form) {
 bool unload(FormState& core) {
     if (core.unloaded) return true;
     if (core.unloading) return false; // its Unload handler is asking already
-    std::int16_t cancel = 0;
+    Integer cancel;
     core.unloading = true;
     try {
         core.form->Unload.raise(cancel);

@@ -380,7 +380,7 @@ private:
                         std::to_string(static_cast<int>(Variant(X).type())) + forms::numberText(X).toText() +
                         forms::numberText(Y).toText());
     }
-    void Form_Unload(std::int16_t& Cancel) {
+    void Form_Unload(forms::Integer& Cancel) {
         heard.push_back("Unload");
         Cancel = -1;
     }

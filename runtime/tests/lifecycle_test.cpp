@@ -33,7 +33,7 @@ public:
     frmLife()
         : Form({.Name = "frmLife", .Caption = "Life",
                 .Left = 1140, .Top = 1665, .Width = 4800, .Height = 3600}) {
-        Unload = [this](std::int16_t& Cancel) {
+        Unload = [this](forms::Integer& Cancel) {
             note("Unload");
             if (KeepOpen) Cancel = -1;
         };
@@ -253,7 +253,7 @@ TEST_F(LifecycleTest, UntrappedErrorIsReportedAndEndsTheProgramWithFailure) {
 class frmSecond : public frmFurther {
 public:
     frmSecond() {
-        Unload = [](std::int16_t&) { note("second Unload"); };
+        Unload = [](forms::Integer&) { note("second Unload"); };
     }
 };
 // clang-format on
@@ -345,7 +345,7 @@ public:
     frmDepth()
         : Form({.Name = "frmDepth", .Caption = "Depth",
                 .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
-        Unload = [](std::int16_t&) { note("Unload"); };
+        Unload = [](forms::Integer&) { note("Unload"); };
         chkEnd.Click = [] {
             note("chkEnd Click");
             forms::endProgram();
@@ -381,7 +381,7 @@ public:
 // clang-format on
 
 frmInner::frmInner() {
-    Unload = [](std::int16_t&) { note("inner Unload"); };
+    Unload = [](forms::Integer&) { note("inner Unload"); };
     cmdEnd.Click = [] {
         note("inner End");
         forms::endProgram();

@@ -74,7 +74,7 @@ public:
     Property<Picture> Icon;
 
     Event<> Load{*this, "Load"};
-    Event<std::int16_t&> Unload{*this, "Unload", {"Cancel"}}; // set Cancel to nonzero to keep the form
+    Event<Integer&> Unload{*this, "Unload", {"Cancel"}}; // set Cancel to nonzero to keep the form
     Event<std::int16_t, std::int16_t, float, float> MouseDown{*this, "MouseDown", MouseArguments};
     Event<std::int16_t, std::int16_t, float, float> MouseMove{*this, "MouseMove", MouseArguments};
     Event<std::int16_t, std::int16_t, float, float> MouseUp{*this, "MouseUp", MouseArguments};
