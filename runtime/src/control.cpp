@@ -2,6 +2,7 @@
 // its container, the option group of a container, and the border some controls draw.
 
 #include "form_state.h"
+#include "run.h"
 #include "runtime.h"
 #include "state.h"
 
@@ -68,7 +69,25 @@ void raise(const EventSource& source, const std::function<std::vector<Variant>()
         for (const Variant& argument : arguments()) shown.push_back(traceValue(source.argumentNames[i++], argument));
         traceEvent(*source.form, source.control, source.name, source.argumentNames, shown);
     }
+    RunningEvents& running = currentRun().running;
+    {
+        std::lock_guard lock(running.mutex);
+        running.events.push_back(
+            {source.form->Name, source.control ? source.control->Name : std::string(), source.name});
+    }
+    // Also when ending at once unwinds the handler.
+    struct Ended {
+        RunningEvents& running;
+        ~Ended() {
+            std::lock_guard lock(running.mutex);
+            running.events.pop_back();
+        }
+    } ended{running};
     dispatch(handler);
+}
+
+std::string handlerName(const std::string& form, const std::string& control, const char* event) {
+    return form + "." + (control.empty() ? std::string("Form") : control) + "_" + event;
 }
 
 void checkRange(double value, double low, double high, const char* property) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -46,6 +47,19 @@ struct TraceChannel {
     bool isSocket = false;
 };
 
+// The events whose handlers run now, outermost first: what a test names when the program's thread
+// does not come back from one. The test reads them from its own thread, hence the lock, and the
+// names are copies, since a handler may unload its form before it returns.
+struct RunningEvents {
+    struct Event {
+        std::string form;
+        std::string control; // empty for the form's own
+        const char* name;
+    };
+    std::mutex mutex;
+    std::vector<Event> events;
+};
+
 // Where the run stands (its program, its forms, the handlers and nested loops on the stack, its
 // ending), and what it was given or has counted.
 struct Run {
@@ -56,6 +70,7 @@ struct Run {
     int handlerDepth = 0;
     bool startingUp = false; // the start-up form's loading, or Main, which is no handler of an event
     std::vector<NestedLoop*> loops;
+    RunningEvents running;
     std::map<std::type_index, std::unique_ptr<Form>> loaded;
     // Unloaded forms wait here until no handler is on the stack, since one of theirs may still run.
     std::vector<std::unique_ptr<Form>> unloaded;

@@ -68,6 +68,9 @@ void traceLine(const std::string& text);
 // server anew.
 void closeSound();
 
+// The handler of an event as the trace names it: Form1.cmdExit_Click, Form1.Form_Load.
+std::string handlerName(const std::string& form, const std::string& control, const char* event);
+
 // How many handlers of events are running, each inside the one before; and whether a new one would run.
 int handlerNesting();
 bool handlersRun();

@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <mutex>
+
 namespace forms::seam {
 
 QWidget& widgetOf(const Control& control) { return *detail::stateOf<detail::ControlState>(control).widget; }
@@ -73,6 +75,16 @@ bool endsAtOnce(const std::exception_ptr& exception) {
     } catch (...) {
         return false;
     }
+}
+
+std::vector<RunningHandler> handlersRunning() {
+    detail::RunningEvents& running = detail::currentRun().running;
+    std::lock_guard lock(running.mutex);
+    std::vector<RunningHandler> handlers;
+    for (const auto& [form, control, name] : running.events)
+        handlers.push_back({std::string(name) + " of " + form + (control.empty() ? "" : "." + control),
+                            detail::handlerName(form, control, name)});
+    return handlers;
 }
 
 void restartRandom() { detail::currentRun().random.restart(); }

@@ -182,7 +182,7 @@ void traceAssignment(const State* owner, const char* property, const std::string
 void traceEvent(const Form& form, const Component* control, const char* event, const char* const* argumentNames,
                 const std::vector<std::string>& arguments) {
     if (!handlersRun()) return;
-    std::string text = form.Name + "." + (control ? control->Name : std::string("Form")) + "_" + event;
+    std::string text = handlerName(form.Name, control ? control->Name : std::string(), event);
     for (std::size_t i = 0; i < arguments.size(); ++i) text += " " + std::string(argumentNames[i]) + "=" + arguments[i];
     line(text);
 }

@@ -422,7 +422,7 @@ void Driver::waitUntilIdle() {
     std::unique_lock lock(session_->mutex);
     if (!session_->changed.wait_for(lock, patience(), [&] { return *idle || session_->ended; })) {
         lock.unlock();
-        ADD_FAILURE() << "The program did not become idle within " << patience().count() << " s";
+        ADD_FAILURE() << "The program did not become idle within " << patience().count() << " s" << detail::heldBy();
         throw ScriptAbort{};
     }
 }
@@ -875,7 +875,7 @@ int runProgram(const Program& program, const std::function<void(Driver&)>& scrip
                 driver.call([] { seam::endProgram(0); });
             }
         } catch (const ScriptAbort&) {
-            session->endProgram();
+            session->endOrLeave();
         }
     });
     const int status = forms::run(program, 0, nullptr);

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 namespace forms::testing::detail {
 
@@ -25,6 +27,15 @@ std::string failureOf(const std::function<void()>& work) {
         if (!seam::endsAtOnce(std::current_exception())) return "an exception of unknown type";
     }
     return {};
+}
+
+std::string heldBy() {
+    const std::vector<seam::RunningHandler> handlers = seam::handlersRunning();
+    if (handlers.empty()) return {};
+    const seam::RunningHandler& innermost = handlers.back();
+    std::string held = ": the handler " + innermost.handler + " of the " + innermost.event + " has not returned";
+    for (auto outer = handlers.rbegin() + 1; outer != handlers.rend(); ++outer) held += ", inside " + outer->handler;
+    return held;
 }
 
 std::chrono::seconds patience() {
@@ -65,18 +76,10 @@ bool Session::await(const std::shared_ptr<Job>& job) {
         const bool running = job->stage == Job::Stage::Running;
         if (!running) job->stage = Job::Stage::Dropped;
         lock.unlock();
-        ADD_FAILURE() << "The program did not answer within " << patience().count() << " s";
-        if (running) {
-            // The work may hold references into the script's frame, which must outlive it: the
-            // program ends, so that the work returns, before the script unwinds.
-            endProgram();
-            lock.lock();
-            if (!changed.wait_for(lock, patience(), over)) {
-                std::fprintf(stderr, "The program's thread is stuck in work of the test and does not end; "
-                                     "no further test can run\n");
-                std::abort();
-            }
-        }
+        ADD_FAILURE() << "The program did not answer within " << patience().count() << " s" << heldBy();
+        // The work may hold references into the script's frame, which must outlive it: the
+        // program ends, so that the work returns, before the script unwinds.
+        if (running) endOrLeave();
         throw ScriptAbort{};
     }
     if (job->stage != Job::Stage::Done) {
@@ -114,6 +117,26 @@ bool Session::hasEnded() {
 
 void Session::endProgram() {
     post([] { seam::endProgram(0); });
+}
+
+void Session::endOrLeave() {
+    // Read before the program is asked to end, which unwinds whatever handler still runs.
+    const std::string held = heldBy();
+    endProgram();
+    std::unique_lock lock(mutex);
+    // A handler that is only slow has a while more to return.
+    if (changed.wait_for(lock, std::max<std::chrono::seconds>(patience(), std::chrono::seconds(5)),
+                         [this] { return ended; }))
+        return;
+    // Nothing can take the thread back from a handler that never returns: the binary ends now,
+    // rather than when CTest's timeout kills it, and says why.
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "The program's thread has not come back%s, not even when the program was asked to end; no "
+                 "further test can run in this test binary, which ends here\n",
+                 held.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 } // namespace forms::testing::detail

@@ -20,6 +20,10 @@ namespace forms::testing::detail {
 // Generous, since the suite also runs under the sanitizers; a hung program fails, it does not wait forever.
 std::chrono::seconds patience();
 
+// What holds the program's thread, as a failure names it: ": the handler Form1.cmdGo_Click of the
+// Click of Form1.cmdGo has not returned", or empty when no handler of an event runs.
+std::string heldBy();
+
 // What the work threw, as a test reports it; empty when it ran through or the program ended at once
 // while it ran.
 std::string failureOf(const std::function<void()>& work);
@@ -71,6 +75,10 @@ struct Session {
     bool hasEnded();
     // Asks the program to end at once, closing any box that holds it in its own loop.
     void endProgram();
+    // Asks the program to end at once and waits for it. A program whose thread does not come back
+    // from a handler within the driver's patience cannot end, nor can any further test run on that
+    // thread: the test binary then ends at once, saying which handler holds it.
+    void endOrLeave();
 };
 
 } // namespace forms::testing::detail

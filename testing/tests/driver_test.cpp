@@ -13,12 +13,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -342,5 +349,135 @@ TEST_F(DriverImpatient, WorkStuckInABoxEndsTheProgramBeforeTheScriptGoes) {
                                            "did not answer");
     EXPECT_EQ(status, 0);
 }
+
+// A program whose handlers never give the program's thread back: a click's, one that code raises
+// from the test's own work, a timer's. (One that pumps events as it goes round gives it back.)
+std::atomic<bool> neverSet = false;
+void goRoundForever() {
+    while (!neverSet) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// clang-format off
+class frmStuck : public forms::Form {
+public:
+    frmStuck()
+        : Form({.Name = "frmStuck", .Caption = "Stuck",
+                .Left = 1140, .Top = 1665, .Width = 4500, .Height = 3000}) {
+        cmdSpin.Click = goRoundForever;
+        chkSpin.Click = goRoundForever;
+        Timer1.Timer = goRoundForever;
+    }
+    forms::CommandButton cmdSpin{*this, {.Name = "cmdSpin", .Caption = "&Spin", .Left = 120, .Top = 120,
+                                         .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::CheckBox chkSpin{*this, {.Name = "chkSpin", .Caption = "S&pin", .Left = 120, .Top = 720, .Width = 1215,
+                                    .Height = 375, .TabIndex = 1}};
+    forms::TimerControl Timer1{*this, {.Name = "Timer1", .Interval = 0}};
+};
+// clang-format on
+
+const forms::Program stuckProgram{.Title = "Stuck", .StartUpForm = forms::startUpForm<frmStuck>};
+
+// How the test reaches the handler that never returns.
+struct StuckCase {
+    const char* name;
+    void (*reach)(Driver&, frmStuck&);
+    const char* handler; // and its event, as the failure names them
+    const char* event;
+};
+
+void PrintTo(const StuckCase& stuck, std::ostream* out) { *out << stuck.name; }
+
+const StuckCase stuckCases[] = {
+    {"AClick", [](Driver& d, frmStuck& f) { d.click(f.cmdSpin); }, "frmStuck.cmdSpin_Click",
+     "Click of frmStuck.cmdSpin"},
+    {"TestWork", [](Driver& d, frmStuck& f) { d.call([&f] { f.chkSpin.Value = 1; }); }, "frmStuck.chkSpin_Click",
+     "Click of frmStuck.chkSpin"},
+    {"ATimersTick", [](Driver& d, frmStuck& f) { d.fireTimer(f.Timer1); }, "frmStuck.Timer1_Timer",
+     "Timer of frmStuck.Timer1"},
+};
+
+// The child's side: the case the parent names reaches its handler, which never returns.
+TEST(DISABLED_StuckChild, ReachesTheHandler) {
+    const std::string name = std::getenv("FORMS_STUCK_CASE") ? std::getenv("FORMS_STUCK_CASE") : "";
+    for (const StuckCase& stuck : stuckCases)
+        if (stuck.name == name) runProgram(stuckProgram, [&stuck](Driver& d) { stuck.reach(d, d.form<frmStuck>()); });
+}
+
+// Would run after it in the same binary; but nothing can take the program's thread back from the
+// handler, and the binary ends at once instead of hanging.
+TEST(DISABLED_StuckChild, ComesAfter) { std::puts("the next test ran"); }
+
+// Runs the test binary again as a child with the environment given, on these tests; its output,
+// and how it ended: its exit status, or the signal that ended it, or that it hung.
+struct ChildEnd {
+    bool hung = false;
+    bool signalled = false;
+    int status = 0;
+    std::string output;
+};
+
+ChildEnd runChild(const std::string& filter, const std::vector<std::string>& environment) {
+    const forms::testing::TestFolder folder;
+    const std::string outputFile = (folder.path() / "output").string();
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    std::vector<std::string> arguments{self, "--gtest_also_run_disabled_tests", "--gtest_filter=" + filter};
+    std::vector<std::string> variables = environment;
+    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ChildEnd end;
+    // Generous, for the sanitizers' build; a binary that has not ended by then hangs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            end.hung = true;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    end.signalled = !end.hung && WIFSIGNALED(status);
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream output(outputFile);
+    std::stringstream text;
+    text << output.rdbuf();
+    end.output = text.str();
+    return end;
+}
+
+class DriverStuck : public ::testing::TestWithParam<StuckCase> {};
+
+// Each case runs in a child process of its own, so that a hang or a signal fails this test
+// instead of ending the run.
+TEST_P(DriverStuck, AHandlerThatNeverReturnsFailsItsTestAndNeverHangsTheBinary) {
+    const StuckCase& stuck = GetParam();
+    const ChildEnd end =
+        runChild("DISABLED_StuckChild.*", {"FORMS_TEST_PATIENCE=1", std::string("FORMS_STUCK_CASE=") + stuck.name});
+    ASSERT_FALSE(end.hung) << end.output;
+    EXPECT_FALSE(end.signalled) << end.output;
+    EXPECT_EQ(end.status, 1) << end.output;
+    const std::string named =
+        std::string("the handler ") + stuck.handler + " of the " + stuck.event + " has not returned";
+    EXPECT_NE(end.output.find("Failure"), std::string::npos) << end.output;
+    EXPECT_NE(end.output.find(named), std::string::npos) << end.output;
+    EXPECT_NE(end.output.find("which ends here"), std::string::npos) << end.output;
+    EXPECT_EQ(end.output.find("the next test ran"), std::string::npos) << end.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, DriverStuck, ::testing::ValuesIn(stuckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

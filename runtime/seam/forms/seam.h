@@ -62,6 +62,15 @@ void reportErrorsWithoutBox();
 // Whether the exception is the runtime unwinding program code because the program ends at once.
 bool endsAtOnce(const std::exception_ptr& exception);
 
+// An event whose handler is running, and that handler: "Click of Form1.cmdExit", "Form1.cmdExit_Click".
+struct RunningHandler {
+    std::string event;
+    std::string handler;
+};
+// The handlers of events running now, outermost first; from any thread, for a test whose program's
+// thread does not come back.
+std::vector<RunningHandler> handlersRunning();
+
 // Puts the random generator back to the start of the sequence a program that never reseeds draws.
 void restartRandom();
 // How many numbers the generator has given since it was last restarted or reseeded.

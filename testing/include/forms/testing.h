@@ -6,7 +6,9 @@
 // The program runs on the main thread; the test's script runs on a second one, and every step
 // of the driver hands its work to the program's thread and waits until the program is idle again.
 // Whatever that work throws (a failed check, a runtime error) fails the test with its text; the
-// test binary goes on with the next test.
+// test binary goes on with the next test. A handler that keeps the program's thread beyond the
+// driver's patience fails the test with its own name and its event's; when it does not give the
+// thread back even then, nothing can, and the test binary ends at once with that message.
 
 #include <forms/forms.h>
 
