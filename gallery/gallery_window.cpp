@@ -250,8 +250,11 @@ void GalleryWindow::startProgramOf(const QTreeWidgetItem* item, bool traced) {
     status_->setText(tr("%1 did not start.").arg(program->name));
     QMessageBox box(QMessageBox::Warning, windowTitleText, tr("%1 could not be started.").arg(program->name),
                     QMessageBox::Ok, this);
-    box.setInformativeText(tr("%1\n\n%2").arg(outcome.reason, program->path));
+    // The box's informative text takes no text format of its own: it is given as rich text that
+    // shows the plain text as it is.
     box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(
+        Qt::convertFromPlainText(tr("%1\n\n%2").arg(outcome.reason, program->path), Qt::WhiteSpaceNormal));
     box.exec();
     // Without a window manager nobody hands the focus back once the box is gone.
     activateWindow();
