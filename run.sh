@@ -6,7 +6,8 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 suite_install_build
-suite_build "$suite_root/build"
+# Only what it runs: the programs and the gallery, without the tests and benchmarks.
+suite_build "$suite_root/build" -DBUILD_TESTING=OFF
 bin=$suite_root/build/bin
 program=gallery
 if [ $# -gt 0 ] && [[ $1 != -* ]]; then

@@ -183,7 +183,9 @@ int runBenchmark(const std::string& title, int argc, char** argv, const std::fun
                                      status = body(figures);
                                      forms::endProgram();
                                  }};
-    const int runStatus = forms::run(program, argc, argv);
+    // The benchmark's options are its own: the program's run sees its name alone, as it answers any
+    // other option with its usage.
+    const int runStatus = forms::run(program, argc > 0 ? 1 : 0, argv);
     return runStatus != 0 ? runStatus : status;
 }
 

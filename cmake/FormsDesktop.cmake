@@ -2,10 +2,16 @@
 # icons in the freedesktop icon theme, and where an install puts everything.
 include(GNUInstallDirs)
 
+# The suite's own build and a program built against the installed suite include this file alike;
+# the files it uses at install time lie beside it.
+set(FORMS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # An install keeps every program, the gallery and what the programs read beside them in one
 # program folder; the programs' sources go with the rest of the suite's data.
 set(FORMS_PROGRAM_FOLDER ${CMAKE_INSTALL_LIBEXECDIR}/forms-suite)
 set(FORMS_SOURCE_FOLDER ${CMAKE_INSTALL_DATADIR}/forms-suite/source)
+# Installed, a program finds the one shared runtime from where it stands, under any prefix.
+file(RELATIVE_PATH FORMS_RUNTIME_FROM_PROGRAMS /${FORMS_PROGRAM_FOLDER} /${CMAKE_INSTALL_LIBDIR})
 # The icons the build draws, in the icon theme's layout: <size>/apps/<name>.png.
 set(FORMS_ICON_THEME ${CMAKE_BINARY_DIR}/share/icons/hicolor)
 
@@ -27,9 +33,9 @@ function(forms_draw_icon icon_name)
   endif()
   set(stamp ${CMAKE_BINARY_DIR}/icon-stamps/${icon_name})
   add_custom_command(OUTPUT ${stamp}
-                     COMMAND forms_icons ${FORMS_ICON_THEME} ${icon_name} ${ARGN}
+                     COMMAND Forms::icons ${FORMS_ICON_THEME} ${icon_name} ${ARGN}
                      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-                     DEPENDS forms_icons ${ARGN} VERBATIM)
+                     DEPENDS Forms::icons ${ARGN} VERBATIM)
   add_custom_target(${icon_name}_icon ALL DEPENDS ${stamp})
 endfunction()
 
@@ -51,6 +57,7 @@ function(forms_desktop_entry target)
   endif()
   add_dependencies(${target} ${icon_name}_icon)
 
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${FORMS_RUNTIME_FROM_PROGRAMS}")
   install(TARGETS ${target} DESTINATION ${FORMS_PROGRAM_FOLDER})
   list(JOIN ENTRY_CATEGORIES ";" categories)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_entry.cmake)
@@ -65,7 +72,7 @@ set(ENTRY_ICON [==[@icon_name@]==])
 set(ENTRY_PROGRAM [==[@FORMS_PROGRAM_FOLDER@/@target@]==])
 set(ENTRY_DESTINATION [==[@CMAKE_INSTALL_DATADIR@/applications]==])
 set(ENTRY_FOLDER [==[@CMAKE_CURRENT_BINARY_DIR@/desktop]==])
-include([==[@PROJECT_SOURCE_DIR@/desktop/InstallEntry.cmake]==])
+include([==[@FORMS_CMAKE_DIR@/FormsInstallEntry.cmake]==])
 ")
   install(SCRIPT ${script})
 endfunction()

@@ -54,7 +54,7 @@ int main(int argc, char** argv) { return forms::run(${name}::program, argc, argv
 
   add_library(${name}_forms STATIC ${PROGRAM_SOURCES} ${entry}/program.cpp)
   target_include_directories(${name}_forms PUBLIC ${entry} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name}_forms PUBLIC forms_runtime)
+  target_link_libraries(${name}_forms PUBLIC Forms::runtime)
   if(PROGRAM_PICTURES)
     foreach(picture IN LISTS PROGRAM_PICTURES)
       get_filename_component(alias ${picture} NAME)
@@ -68,8 +68,13 @@ int main(int argc, char** argv) { return forms::run(${name}::program, argc, argv
 
   if(PROGRAM_TESTS)
     add_executable(${name}_tests ${PROGRAM_TESTS})
-    target_link_libraries(${name}_tests PRIVATE ${name}_forms forms_testing)
-    forms_discover_tests(${name}_tests)
+    target_link_libraries(${name}_tests PRIVATE ${name}_forms Forms::testing)
+    if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
+      forms_discover_tests(${name}_tests)
+    else()
+      # A build without tests (BUILD_TESTING off) builds them only when asked by name.
+      set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
   endif()
 
   # The form and module files, as the gallery shows them and an install keeps them.

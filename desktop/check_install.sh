@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks it as a desktop would see it: every program
 # and the gallery in the program folder, each with a desktop entry that validates, whose Exec starts
-# and whose Icon is in the icon theme at every size; Fetchly's picture where Fetchly looks for it.
+# and whose Icon is in the icon theme at every size; Fetchly's picture where Fetchly looks for it;
+# every program on the one installed libforms, which exports its own interface only.
 #   check_install.sh install <work folder> <build> <source folder> <program>...
 # Then, once the tests that use the install are done, uninstalls it and checks that nothing is left:
 #   check_install.sh uninstall <work folder> <Uninstall.cmake>
@@ -97,11 +98,35 @@ if [[ " ${programs[*]} " == *" Fetchly "* ]]; then
     cmp -s "$folder/BMP/Pole.BMP" "$source/programs/Fetchly/BMP/Pole.BMP" || fail "Fetchly: BMP/Pole.BMP is not in its program folder"
 fi
 
+# Every program and the gallery run on the one shared runtime, and none holds a copy of it.
+for program in "${programs[@]}" gallery; do
+    binary="$folder/$program"
+    [ -f "$binary" ] || continue
+    readelf -d "$binary" | grep -q "NEEDED.*\[libforms\.so\.[0-9]*\]" || fail "$program does not link libforms"
+    nm -C --defined-only "$binary" 2>/dev/null | grep -q " forms::run(" && fail "$program holds its own copy of the runtime"
+    ldd "$binary" | grep "libforms\.so" | grep -q -F "$prefix/" || fail "$program does not find the installed libforms: $(ldd "$binary" | grep libforms)"
+done
+library=$(find "$prefix" -name 'libforms.so.*.*' | head -n 1)
+[ -n "$library" ] || fail "libforms is not installed"
+if [ -n "$library" ]; then
+    readelf -d "$library" | grep -q "SONAME.*\[libforms\.so\.[0-9]*\]" || fail "libforms has no soname"
+    # Only the runtime's own interface is exported: nothing of Qt's, nothing of its inside.
+    exported=$(nm -D -C --defined-only "$library" | awk '{ $1 = ""; $2 = ""; print }' | sed 's/^ *//')
+    outside=$(grep -v -F 'forms::' <<< "$exported" | grep -v -E '(^|[^A-Za-z_])std::' |
+        grep -v -x -E '__bss_start|_edata|_end' | head -n 5)
+    [ -z "$outside" ] || fail "libforms exports what is not its own: $outside"
+    for inside in "forms::detail::currentRun" "forms::detail::Run::"; do
+        grep -q -F "$inside" <<< "$exported" && fail "libforms exports its inside: $inside"
+    done
+fi
+
 # Nothing is installed beyond the programs, their descriptions and sources, the entries and icons.
 unexpected=$(find "$prefix" -type f -o -type l | sed "s|^$prefix/||" | grep -v -E \
     -e '^libexec/forms-suite/([A-Za-z]+|[A-Za-z]+\.program|BMP/Pole\.BMP)$' -e '^share/forms-suite/source/[A-Za-z]+/[^/]+$' \
     -e '^share/applications/forms-suite-[a-z]+\.desktop$' -e '^share/icons/hicolor/[0-9]+x[0-9]+/apps/forms-suite-[a-z]+\.png$' \
-    -e '^bin/forms-suite$')
+    -e '^bin/forms-suite$' -e '^libexec/forms-suite/forms_icons$' \
+    -e '^lib/(x86_64-linux-gnu/)?(libforms\.so(\.[0-9]+)*|libforms_testing\.a|pkgconfig/forms\.pc|cmake/Forms/[A-Za-z-]+\.cmake)$' \
+    -e '^include/forms/[a-z_]+\.h$')
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 [ "$failures" -eq 0 ] && echo "Installed ${#programs[@]} programs and the gallery into $prefix, and checked them"

@@ -6,8 +6,11 @@
 #include <QIcon>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 int main(int argc, char* argv[]) {
-    const std::string name = "gallery";
+    // Named as it was started: the installed forms-suite, or the gallery where it was built.
+    const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "gallery";
     if (const auto status = forms::start::readCommandLine(
             argc, argv, name, "the Forms Suite's gallery: lists the suite's programs and starts them.", {}))
         return *status;

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 build=${1:-$suite_root/build}
 suite_install_build
-suite_build "$build"
+suite_build "$build" -DBUILD_TESTING=OFF
 out=$suite_root/docs/screenshots
 mkdir -p "$out"
 rm -f "$out"/*.png

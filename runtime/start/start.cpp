@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -15,16 +18,35 @@ namespace forms::start {
 
 namespace {
 
-void printUsage(const std::string& name, const std::string& about, const std::vector<Option*>& options) {
-    std::cout << name << ": " << about << "\n\nUsage: " << name << " [option]\n";
-    auto line = [](const std::string& option, const std::string& help) {
-        std::cout << "  " << option << std::string(option.size() < 22 ? 22 - option.size() : 1, ' ') << help << '\n';
+void printUsage(std::ostream& out, const std::string& name, const std::string& about,
+                const std::vector<Option*>& options) {
+    out << name << ": " << about << "\n\nUsage: " << name << " [option]\n";
+    auto line = [&out](const std::string& option, const std::string& help) {
+        out << "  " << option << std::string(option.size() < 22 ? 22 - option.size() : 1, ' ') << help << '\n';
     };
     line("--help", "shows this text and ends");
     line("--version", "shows the version and ends");
     for (const Option* option : options) line("--" + option->name + "=" + option->valueName, option->help);
-    std::cout << "\nThe window opens on the desktop's display. Without one, run it headless: QT_QPA_PLATFORM=offscreen "
-              << name << '\n';
+    out << "\nThe window opens on the desktop's display. Without one, run it headless: QT_QPA_PLATFORM=offscreen "
+        << name << '\n';
+}
+
+// The options Qt itself reads from the command line, with one dash or two; those before the blank
+// take a value, as the next argument or after "=".
+constexpr std::array<std::string_view, 12> qtOptionsWithValue{
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "style",           "stylesheet",         "display",       "geometry"};
+constexpr std::array<std::string_view, 6> qtOptionsAlone{"reverse", "widgetcount", "nograb",
+                                                         "dograb",  "sync",        "qmljsdebugger"};
+
+// How many arguments a Qt option at argument takes, itself included; 0 when it is none of Qt's.
+int qtOptionLength(std::string_view argument) {
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    const std::string_view word = argument.substr(0, argument.find('='));
+    const bool withValue = std::ranges::find(qtOptionsWithValue, word) != qtOptionsWithValue.end();
+    if (withValue) return argument.size() > word.size() ? 1 : 2;
+    return std::ranges::find(qtOptionsAlone, word) != qtOptionsAlone.end() ? 1 : 0;
 }
 
 // What Qt says while it looks for the window system waits here: without a display it would say
@@ -69,24 +91,35 @@ std::optional<int> readCommandLine(int argc, char** argv, const std::string& nam
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            printUsage(name, about, options);
+            printUsage(std::cout, name, about, options);
             return 0;
         }
         if (argument == "--version") {
             std::cout << name << " (Forms Suite) " << version() << '\n';
             return 0;
         }
-        for (Option* option : options) {
+        const auto own = std::ranges::find_if(options, [&](const Option* option) {
             const std::string prefix = "--" + option->name;
-            if (argument == prefix || argument.starts_with(prefix + "=")) {
-                if (argument.size() <= prefix.size() + 1) {
-                    std::cerr << name << ": " << prefix << " needs a value: " << prefix << "=" << option->valueName
-                              << " (see --help)\n";
-                    return 2;
-                }
-                option->value = std::string(argument.substr(prefix.size() + 1));
+            return argument == prefix || argument.starts_with(prefix + "=");
+        });
+        if (own != options.end()) {
+            const std::string prefix = "--" + (*own)->name;
+            if (argument.size() <= prefix.size() + 1) {
+                std::cerr << name << ": " << prefix << " needs a value: " << prefix << "=" << (*own)->valueName
+                          << " (see --help)\n";
+                return 2;
             }
+            (*own)->value = std::string(argument.substr(prefix.size() + 1));
+            continue;
         }
+        if (!argument.starts_with("-") || argument == "-") continue;
+        const int length = qtOptionLength(argument);
+        if (length == 0) {
+            std::cerr << name << ": unknown option " << argument << "\n\n";
+            printUsage(std::cerr, name, about, options);
+            return 2;
+        }
+        i += length - 1;
     }
     return std::nullopt;
 }

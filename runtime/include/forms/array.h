@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // Sized to a range of indexes (0 to 4, say), each element empty; without one it has no elements
@@ -32,3 +34,5 @@ private:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 class CommandButton : public Control {
@@ -86,3 +88,5 @@ public:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

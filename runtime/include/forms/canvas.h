@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 namespace detail {
@@ -45,3 +47,5 @@ private:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

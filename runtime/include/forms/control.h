@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 class Form;
@@ -94,3 +96,5 @@ protected:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 
 #include <forms/variant.h>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // Message box flags: the buttons, plus an icon, plus the default button.
@@ -38,3 +40,5 @@ Variant inputDialog(const Variant& prompt);
 Variant inputDialog(const Variant& prompt, const Variant& title, const Variant& defaultText = Variant());
 
 } // namespace forms
+
+#pragma GCC visibility pop

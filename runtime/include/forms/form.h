@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 struct FormLayout;
@@ -89,3 +91,5 @@ private:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 class Frame : public Control, public Container {
@@ -32,3 +34,5 @@ public:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

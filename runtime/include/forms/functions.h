@@ -6,6 +6,8 @@
 
 #include "forms/variant.h"
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // Decimal, after a blank for 0 or more and after "-" for a negative number: " 5", "-4", " 2.5".
@@ -81,3 +83,5 @@ inline CountedLoop fromTo(const Variant& first, const Variant& last, const Varia
 }
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // Align values of a picture box.
@@ -77,3 +79,5 @@ public:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

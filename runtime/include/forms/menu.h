@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 class Menu : public Component {
@@ -32,3 +34,5 @@ private:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

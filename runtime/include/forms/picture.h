@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 namespace detail {
@@ -35,3 +37,5 @@ Picture loadPicture(const Variant& path);
 Picture embeddedPicture(const std::string& name);
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -10,6 +10,8 @@
 #include <string>
 #include <typeindex>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 struct Program {
@@ -56,3 +58,5 @@ Variant programFolder();
 Variant pathSeparator();
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 class Form;
@@ -33,8 +35,9 @@ template <class T> struct Accessor {
 };
 
 // Sets a property as a handler's assignment does: traced, then set; defined by the runtime for
-// every type a property has.
-template <class T> void assign(const Accessor<T>& accessor, State& owner, const T& value);
+// every type a property has, and seen outside the runtime as its explicit instances are.
+template <class T>
+[[gnu::visibility("default")]] void assign(const Accessor<T>& accessor, State& owner, const T& value);
 
 // What a variant converts to when a property of type T takes it.
 template <class T> T fromVariant(const Variant& value) {
@@ -200,3 +203,5 @@ private:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

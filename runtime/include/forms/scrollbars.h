@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 class ScrollBar : public Control {
@@ -53,3 +55,5 @@ public:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

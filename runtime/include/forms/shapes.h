@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // Shape values.
@@ -81,3 +83,5 @@ public:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // Alignment values.
@@ -104,3 +106,5 @@ public:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

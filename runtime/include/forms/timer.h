@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // Named for what it is, since its event takes the plain name Timer.
@@ -25,3 +27,5 @@ public:
 };
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 #include <utility>
 #include <variant>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms {
 
 // A run-time error with its number, so that the report for unhandled errors can name it. The
@@ -199,3 +201,5 @@ double roundHalfEven(double number);
 } // namespace detail
 
 } // namespace forms
+
+#pragma GCC visibility pop

@@ -5,11 +5,13 @@
 
 #include <memory>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms::seam {
 
 // A property over a value of its own, as a control holds one: for tests of the handlers' language
 // without a form. Assigning to property converts, checks and traces as any property does.
-template <class T> class HeldProperty {
+template <class T> class [[gnu::visibility("default")]] HeldProperty {
     std::unique_ptr<detail::State> state_;
 
 public:
@@ -23,3 +25,5 @@ public:
 };
 
 } // namespace forms::seam
+
+#pragma GCC visibility pop

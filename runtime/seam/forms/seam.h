@@ -19,6 +19,8 @@ class QDialog;
 class QMenuBar;
 class QWidget;
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms::seam {
 
 // The widget that shows the control.
@@ -94,3 +96,5 @@ QColor toQColor(Color color);
 Color fromQColor(const QColor& color);
 
 } // namespace forms::seam
+
+#pragma GCC visibility pop

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
+
 namespace forms::start {
 
 // An option beyond --help and --version: --<name>=<value>.
@@ -21,8 +23,10 @@ struct Option {
 };
 
 // Reads the command line. --help prints the program's name, about text and options, --version its
-// version; then the program ends with status 0. An option without its value ends it with status 2.
-// Anything else is left to Qt. Gives the status to end with now, or none to go on.
+// version; then the program ends with status 0. An option without its value ends it with status 2,
+// and so does an option that is neither the program's nor Qt's, after the usage on standard error.
+// Qt's own options and other arguments are left to Qt. Gives the status to end with now, or none to
+// go on.
 std::optional<int> readCommandLine(int argc, char** argv, const std::string& name, const std::string& about,
                                    std::vector<Option*> options);
 
@@ -34,3 +38,5 @@ const char* version();
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv, const std::string& name);
 
 } // namespace forms::start
+
+#pragma GCC visibility pop
