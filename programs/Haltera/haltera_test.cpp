@@ -11,6 +11,7 @@
 namespace {
 
 using forms::testing::Driver;
+using forms::testing::Hold;
 using forms::testing::runProgram;
 using Haltera::Form1;
 
@@ -48,11 +49,10 @@ void expectResting(Driver& d, Form1& form) {
     EXPECT_FALSE(d.get(form.cmdStop.Enabled));
 }
 
-// Waits, while the count runs, until it has shown at least the given count.
-int waitForCount(Driver& d, Form1& form, int count) {
-    int now = shown(d, form);
-    while (now < count && counting(d, form)) now = shown(d, form);
-    return now;
+// Holds the count on the first pass whose label shows at least the given count. Armed before the
+// count starts, so that the test acts on that pass however late its own thread comes.
+Hold holdAtCount(Driver& d, Form1& form, int count) {
+    return d.holdWhen([&form, count] { return shown(form.lblProgress.Caption) >= count; });
 }
 
 TEST(Haltera, StartsRestingWithAnEmptyLabelAndTheFocusOnExit) {
@@ -72,7 +72,9 @@ TEST(Haltera, StartsRestingWithAnEmptyLabelAndTheFocusOnExit) {
 TEST(Haltera, ACountLeftAloneEndsOnAThousandAndRestsAgain) {
     runProgram(Haltera::program, [](Driver& d) {
         auto& form = d.form<Form1>();
+        Hold running = holdAtCount(d, form, 1);
         d.click(form.cmdStart);
+        ASSERT_TRUE(running.wait()) << "the count never showed";
         EXPECT_TRUE(counting(d, form));
         EXPECT_TRUE(d.get(form.cmdStop.Enabled));
         const int before = shown(d, form);
@@ -81,6 +83,7 @@ TEST(Haltera, ACountLeftAloneEndsOnAThousandAndRestsAgain) {
         // Start is disabled while the count runs: a click does not start it again.
         d.click(form.cmdStart);
         EXPECT_GE(shown(d, form), before);
+        running.release();
         EXPECT_EQ(watchUntilCountEnds(d, form), 1000);
         EXPECT_EQ(d.get(form.lblProgress.Caption), " 1000");
         expectResting(d, form);
@@ -91,11 +94,14 @@ TEST(Haltera, ACountLeftAloneEndsOnAThousandAndRestsAgain) {
 TEST(Haltera, StopLeavesTheLabelOnItsPassAndANewStartCountsFromOne) {
     runProgram(Haltera::program, [](Driver& d) {
         auto& form = d.form<Form1>();
+        Hold atHalf = holdAtCount(d, form, 500);
         d.click(form.cmdStart);
-        // The label shows the pass before the one whose event pump will handle the click.
-        const int before = waitForCount(d, form, 500);
+        ASSERT_TRUE(atHalf.wait()) << "the count never showed 500";
+        // The label shows the pass before the one whose event pump handles the click.
+        const int before = shown(d, form);
         ASSERT_TRUE(counting(d, form)) << "the count ended before Stop could be pressed";
         d.click(form.cmdStop);
+        atHalf.release();
         const int stopped = shown(d, form);
         EXPECT_GT(stopped, before);
         EXPECT_LT(stopped, 1000);
@@ -103,11 +109,15 @@ TEST(Haltera, StopLeavesTheLabelOnItsPassAndANewStartCountsFromOne) {
         // Nothing counts on after the stop.
         for (int look = 0; look < 20; ++look) EXPECT_EQ(shown(d, form), stopped);
 
+        // Held on the first pass whose label has moved off the stopped count.
+        Hold restarted = d.holdWhen([&form, stopped] { return shown(form.lblProgress.Caption) != stopped; });
         d.click(form.cmdStart);
+        ASSERT_TRUE(restarted.wait()) << "the label never moved off the stopped count";
         const int again = shown(d, form);
         EXPECT_GE(again, 1);
         EXPECT_LT(again, stopped) << "the new count did not start from 1";
         EXPECT_TRUE(counting(d, form)) << "the flag of the last stop ended the new count";
+        restarted.release();
         EXPECT_EQ(watchUntilCountEnds(d, form), 1000);
         expectResting(d, form);
     });
@@ -131,18 +141,20 @@ void watchUnload(Driver& d, Form1& form, AtUnload& seen) {
     });
 }
 
-// Starts a count with the test's Unload handler in place and lets it run a few passes.
-void startWatchedCount(Driver& d, Form1& form, AtUnload& seen) {
+// Starts a count with the test's Unload handler in place and holds it once it has run a few passes.
+Hold startWatchedCount(Driver& d, Form1& form, AtUnload& seen) {
     watchUnload(d, form, seen);
+    Hold running = holdAtCount(d, form, 10);
     d.click(form.cmdStart);
-    waitForCount(d, form, 10);
+    EXPECT_TRUE(running.wait()) << "the count never showed 10";
+    return running;
 }
 
 TEST(Haltera, ExitDuringACountEndsAtOnce) {
     AtUnload seen;
     const int status = runProgram(Haltera::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
-        startWatchedCount(d, form, seen);
+        const Hold running = startWatchedCount(d, form, seen);
         ASSERT_TRUE(counting(d, form));
         d.click(form.cmdExit);
         // Ended in the pass that handled the click: the driver never found the program idle again.
@@ -156,7 +168,7 @@ TEST(Haltera, TheCloseBoxDuringACountEndsTheProgramWithoutAnotherPass) {
     AtUnload seen;
     const int status = runProgram(Haltera::program, [&](Driver& d) {
         auto& form = d.form<Form1>();
-        startWatchedCount(d, form, seen);
+        const Hold running = startWatchedCount(d, form, seen);
         d.closeBox(form);
         // Had the count gone on without its window, the driver would have found the program idle
         // between passes and still running.
@@ -172,10 +184,13 @@ TEST(Haltera, TheCloseBoxDuringACountEndsTheProgramWithoutAnotherPass) {
 TEST(Haltera, AccessKeysStartStopAndEnd) {
     const int status = runProgram(Haltera::program, [](Driver& d) {
         auto& form = d.form<Form1>();
+        Hold running = holdAtCount(d, form, 1);
         d.accessKey('s');
+        ASSERT_TRUE(running.wait()) << "the count never showed";
         EXPECT_TRUE(counting(d, form));
         EXPECT_TRUE(d.get(form.cmdStop.Enabled));
         d.accessKey('p');
+        running.release();
         const int stopped = shown(d, form);
         EXPECT_GE(stopped, 1);
         EXPECT_LT(stopped, 1000);

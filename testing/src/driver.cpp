@@ -497,6 +497,121 @@ bool Driver::waitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
+namespace detail {
+
+// Guarded by the session's mutex.
+struct HoldState {
+    enum class Stage { Watching, Held, Released, Over };
+    Stage stage = Stage::Watching;
+    bool reached = false;
+    std::string failure; // what the condition or the held pump threw
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::HoldState;
+
+// Reads the condition each time the program takes events, until it holds; then pumps events on
+// the program's thread in its place until released. Ending the program unwinds that pump as it
+// would the program's own. A timer carries it, not a posted event: events posted while it holds
+// must still come through the pump it runs.
+void armHold(Session* session, std::shared_ptr<HoldState> hold, std::function<bool()> condition) {
+    QMetaObject::invokeMethod(
+        session->context.get(),
+        [session, hold, condition] {
+            auto* timer = new QTimer(session->context.get());
+            QObject::connect(timer, &QTimer::timeout, timer, [session, hold, condition, timer] {
+                {
+                    std::lock_guard lock(session->mutex);
+                    // Read under the lock: once the script gives the hold up, the condition and what
+                    // it reaches of the script's are never touched again.
+                    bool holds = false;
+                    if (hold->stage == HoldState::Stage::Watching) {
+                        hold->failure = detail::failureOf([&] { holds = condition(); });
+                        if (!holds && hold->failure.empty()) return;
+                        hold->stage = hold->failure.empty() ? HoldState::Stage::Held : HoldState::Stage::Over;
+                        hold->reached = hold->failure.empty();
+                        session->changed.notify_all();
+                    }
+                    timer->stop();
+                    if (!holds) {
+                        timer->deleteLater();
+                        return;
+                    }
+                }
+                const auto released = [&] {
+                    std::lock_guard lock(session->mutex);
+                    return hold->stage == HoldState::Stage::Released;
+                };
+                std::string failure = detail::failureOf([&] {
+                    while (!released()) pumpEvents();
+                });
+                std::lock_guard lock(session->mutex);
+                hold->stage = HoldState::Stage::Over;
+                hold->failure = std::move(failure);
+                session->changed.notify_all();
+                // Only now: a pump that ran while it held could have taken the timer's deletion.
+                timer->deleteLater();
+            });
+            timer->start(0);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+Hold Driver::holdWhen(std::function<bool()> condition) {
+    auto state = std::make_shared<HoldState>();
+    armHold(session_.get(), state, std::move(condition));
+    return Hold(*this, std::move(state));
+}
+
+Hold::Hold(Driver& driver, std::shared_ptr<detail::HoldState> state) : driver_(&driver), state_(std::move(state)) {}
+
+bool Hold::wait() {
+    Session& session = *driver_->session_;
+    std::unique_lock lock(session.mutex);
+    session.changed.wait_for(lock, patience(),
+                             [&] { return state_->stage != HoldState::Stage::Watching || session.ended; });
+    if (state_->stage == HoldState::Stage::Watching) state_->stage = HoldState::Stage::Over;
+    const std::string failure = state_->failure;
+    const bool reached = state_->reached;
+    lock.unlock();
+    if (!failure.empty()) ADD_FAILURE() << "A hold on the program threw: " << failure;
+    return reached && failure.empty();
+}
+
+void Hold::release() {
+    letGo();
+    if (!driver_->ended()) driver_->waitUntilIdle();
+}
+
+void Hold::letGo() {
+    if (!state_) return;
+    Session& session = *driver_->session_;
+    std::unique_lock lock(session.mutex);
+    if (state_->stage != HoldState::Stage::Held) {
+        state_->stage = HoldState::Stage::Over;
+        return;
+    }
+    state_->stage = HoldState::Stage::Released;
+    lock.unlock();
+    // The held pump may be waiting for an event: this is one.
+    session.post([] {});
+    lock.lock();
+    const auto over = [&] { return state_->stage == HoldState::Stage::Over || session.ended; };
+    if (!session.changed.wait_for(lock, patience(), over)) {
+        lock.unlock();
+        ADD_FAILURE() << "The program held by the test did not go on within " << patience().count() << " s";
+        return;
+    }
+    const std::string failure = state_->failure;
+    lock.unlock();
+    if (!failure.empty()) ADD_FAILURE() << "A hold on the program threw: " << failure;
+}
+
 bool Driver::isLoaded(std::type_index type) {
     return read([type] { return seam::findForm(type) != nullptr; });
 }

@@ -28,6 +28,7 @@
 namespace forms::testing {
 
 namespace detail {
+struct HoldState;
 struct Session;
 struct SnapshotData;
 } // namespace detail
@@ -158,6 +159,27 @@ private:
 
 class Driver;
 
+// The program held at a moment the test chose (see Driver::holdWhen), until the hold is released or
+// ends.
+class Hold {
+public:
+    Hold(Driver& driver, std::shared_ptr<detail::HoldState> state);
+    Hold(Hold&& other) noexcept = default;
+    Hold& operator=(Hold&&) = delete;
+    ~Hold() { letGo(); }
+    // Waits until the program is held; false if the condition never held within the driver's
+    // patience, or the program ended first.
+    bool wait();
+    // Lets the program go on from where it was held, then waits until it is idle or has ended, as
+    // after a step of the driver. A hold whose condition has not held yet is given up.
+    void release();
+
+private:
+    void letGo();
+    Driver* driver_;
+    std::shared_ptr<detail::HoldState> state_;
+};
+
 // Input that the window system keeps until the program next takes events: what a user does while a
 // handler holds the program's thread. Only on the program's thread, in a watcher of repaints.
 void queueClick(const Control& control);
@@ -287,6 +309,22 @@ public:
     // never does within the driver's patience.
     bool waitUntil(const std::function<bool()>& condition);
 
+    // Holds the program at the first moment the condition holds. The condition is read on the
+    // program's thread from now on, each time the program takes events: in a loop of its own that
+    // pumps them, in a modal form or a box, or at rest. Where it holds, the program's own code stays
+    // until the hold is released: a loop that pumps events stays on that pass, while input, timers
+    // and every step of the driver reach the program as in any pump. So a test acts at the pass it
+    // chooses, however late its own thread comes, where a step taken while the loop runs on would
+    // reach it some unknown number of passes later. Arm the hold before the input that starts the
+    // loop; ending the program while it is held ends it as from the loop's own pump.
+    //
+    //     Hold atHalf = d.holdWhen([&form] { return form.lblProgress.Caption.get() == " 500"; });
+    //     d.click(form.cmdStart);
+    //     ASSERT_TRUE(atHalf.wait());
+    //     d.click(form.cmdStop); // handled in the pass that showed 500
+    //     atHalf.release();
+    Hold holdWhen(std::function<bool()> condition);
+
     // Runs f on the program's thread and waits for it; f must not run program handlers.
     void call(const std::function<void()>& f);
     // Runs input on the program's thread, then waits until the program is idle or has ended. The
@@ -296,6 +334,7 @@ public:
 
 private:
     friend class Box;
+    friend class Hold;
     friend int runProgram(const Program&, const std::function<void(Driver&)>&);
     enum class Gesture { Click, DoubleClick, Press, Move, Release };
     struct Aim;
