@@ -622,6 +622,7 @@ TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
         QStringLiteral("  frmTickwen.chkColors.Value = 1"),
         QStringLiteral("  frmTickwen.chkColors_Click"),
         QStringLiteral("    frmTickwen.txtResult.Text = \"Yes, give me colors\""),
+        QStringLiteral("end of frmTickwen.Form_Load"),
         QStringLiteral("frmTickwen shown"),
     };
     // While Tickwen runs, its start is there line by line.

@@ -34,10 +34,12 @@ TEST(AskaloTrace, TheQuitQuestionAnsweredNoThenYes) {
         "  Form1.Form_Unload Cancel=0",
         "    messageBox(\"Are you sure you want to quit?\", 20, \"Exit\") -> 7 (No)",
         "  Form1 stays loaded: Unload was cancelled",
+        "end of Form1.cmdExit_Click",
         "Form1.cmdExit_Click",
         "  Form1.Form_Unload Cancel=0",
         "    messageBox(\"Are you sure you want to quit?\", 20, \"Exit\") -> 6 (Yes)",
         "  Form1 unloaded",
+        "end of Form1.cmdExit_Click",
         "the program ends with status 0",
     };
     EXPECT_EQ(trace.lines(), expected);

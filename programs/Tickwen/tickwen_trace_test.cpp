@@ -36,6 +36,7 @@ TEST(TickwenTrace, TheStartOneClickAndTheEndInOrder) {
         "  frmTickwen.chkColors.Value = 1",
         "  frmTickwen.chkColors_Click",
         "    frmTickwen.txtResult.Text = \"Yes, give me colors\"",
+        "end of frmTickwen.Form_Load",
         "frmTickwen shown",
         "frmTickwen.chkSound_Click",
         "  frmTickwen.txtResult.Text = \"No sound please\"",

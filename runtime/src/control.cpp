@@ -68,6 +68,14 @@ void raise(const EventSource& source, const std::function<std::vector<Variant>()
         std::size_t i = 0;
         for (const Variant& argument : arguments()) shown.push_back(traceValue(source.argumentNames[i++], argument));
         traceEvent(*source.form, source.control, source.name, source.argumentNames, shown);
+        // A handler inside which others ran says where it ends, so that the lines after it are
+        // read as its caller's.
+        const std::uint64_t begun = currentRun().handlersBegun;
+        dispatch(handler);
+        if (traceOn && currentRun().handlersBegun > begun + 1)
+            traceLine("end of " + source.form->Name + "." + (source.control ? source.control->Name : "Form") + "_" +
+                      source.name);
+        return;
     }
     RunningEvents& running = currentRun().running;
     {

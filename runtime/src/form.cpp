@@ -230,6 +230,8 @@ void Form::Show(std::int16_t style) {
 
 void Form::Refresh() {
     stopIfEnding();
+    if (traceOn) [[unlikely]]
+        traceCall(state_.get(), "Refresh");
     noteProgramActed();
     // Everything that changed is painted now, and only that: what did not change shows already.
     state_->client->surface.showWaiting();

@@ -101,6 +101,7 @@ void dispatch(const std::function<void()>& handler) {
     if (!handlersRun()) return;
     Run& run = currentRun();
     ++run.handlerDepth;
+    ++run.handlersBegun;
     try {
         handler();
     } catch (const EndRequest&) {
@@ -188,6 +189,7 @@ bool unload(FormState& core) {
 }
 
 void closeRequested(FormState& core) {
+    traceLine(core.form->Name + " closed from its close box");
     dispatch([&core] { unload(core); });
 }
 
@@ -255,6 +257,7 @@ void endProgram() {
 
 int pumpEvents() {
     stopIfEnding();
+    bool handled = false;
     {
         NestedLoop loop{nullptr};
         // A loop that has done nothing since the last call would only spin until the next event,
@@ -263,10 +266,15 @@ int pumpEvents() {
         bool& acted = currentRun().acted;
         const bool rest = !acted;
         acted = false;
+        const std::uint64_t begun = currentRun().handlersBegun;
         QCoreApplication::processEvents(rest ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        handled = currentRun().handlersBegun != begun;
     }
     stopIfEnding();
     const int count = loadedFormCount();
+    // A pass that ran handlers is traced after their lines; a pass that found nothing is not.
+    if (handled && traceOn) [[unlikely]]
+        traceLine("pumpEvents() -> " + std::to_string(count));
     // A program that started from a form has nothing left to run once its last form is gone,
     // even if the handler that pumps would go on.
     if (count == 0 && !currentProgram().Main) {

@@ -68,6 +68,8 @@ struct Run {
     bool failing = false;
     int exitStatus = 0;
     int handlerDepth = 0;
+    // How many handlers have begun to run: the trace tells by it whether others ran inside one.
+    std::uint64_t handlersBegun = 0;
     bool startingUp = false; // the start-up form's loading, or Main, which is no handler of an event
     std::vector<NestedLoop*> loops;
     RunningEvents running;

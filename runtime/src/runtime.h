@@ -98,6 +98,10 @@ std::string traceValue(const char* name, const Font& value);
 std::string traceValue(const char* name, const Picture& value);
 std::string traceValue(const char* name, const Variant& value);
 void traceAssignment(const State* owner, const char* property, const std::string& value);
+// A run-time method that a handler called, with its arguments: Form1.Circle(3345, 1980, 990, 0x00FF8040),
+// Form1.Combo1.AddItem("Item 1"), beep() (no owner). An argument whose name ends in Color shows as one.
+void traceCall(const State* owner, const char* method, const std::vector<Variant>& arguments = {},
+               const char* const* argumentNames = nullptr);
 void traceEvent(const Form& form, const Component* control, const char* event, const char* const* argumentNames,
                 const std::vector<std::string>& arguments);
 

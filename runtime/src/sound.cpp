@@ -145,6 +145,8 @@ void closeSound() { bell().close(); }
 namespace forms {
 
 void beep() {
+    if (detail::traceOn) [[unlikely]]
+        detail::traceCall(nullptr, "beep");
     ++detail::currentRun().beepsAsked;
     detail::bell().ring(detail::currentProgram().Title);
 }

@@ -373,6 +373,21 @@ constexpr Accessor<std::int16_t> DrawWidthProperty{
         owner.surface().drawWidth = width;
     }};
 
+// The drawing methods as the trace shows them, only when a trace is on.
+constexpr const char* PointArguments[] = {"X", "Y", "Color"};
+constexpr const char* LineArguments[] = {"X1", "Y1", "X2", "Y2", "Color"};
+constexpr const char* CircleArguments[] = {"X", "Y", "Radius", "Color"};
+
+void traceDrawing(const SurfaceCore& surface, const char* method, std::vector<Variant> arguments,
+                  const char* const* names) {
+    if (!traceOn) [[likely]]
+        return;
+    // A colour left out is the ForeColor the method draws in.
+    if (arguments.back().isEmpty())
+        arguments.back() = Variant::longValue(static_cast<std::int32_t>(surface.foreColor()));
+    traceCall(&surface.owner(), method, arguments, names);
+}
+
 } // namespace
 
 Canvas::Canvas(State& owner)
@@ -383,6 +398,7 @@ void Canvas::PSet(const Variant& x, const Variant& y) { PSet(x, y, Variant()); }
 
 void Canvas::PSet(const Variant& x, const Variant& y, const Variant& color) {
     stopIfEnding();
+    traceDrawing(*surface_, "PSet", {x, y, color}, PointArguments);
     surface_->dot(x.toNumber(), y.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
@@ -392,6 +408,7 @@ void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const
 
 void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const Variant& y2, const Variant& color) {
     stopIfEnding();
+    traceDrawing(*surface_, "Line", {x1, y1, x2, y2, color}, LineArguments);
     surface_->line(x1.toNumber(), y1.toNumber(), x2.toNumber(), y2.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
@@ -399,6 +416,7 @@ void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius) {
 
 void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius, const Variant& color) {
     stopIfEnding();
+    traceDrawing(*surface_, "Circle", {x, y, radius, color}, CircleArguments);
     surface_->circle(x.toNumber(), y.toNumber(), radius.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
@@ -406,11 +424,15 @@ void Canvas::Print(const Variant& item) {
     stopIfEnding();
     // A number prints as its number text and a blank.
     const bool number = item.type() != Variant::Type::Text && !item.isEmpty();
+    if (traceOn) [[unlikely]]
+        traceCall(&surface_->owner(), "Print", {item});
     surface_->print(number ? numberText(item).toText() + " " : item.toText());
 }
 
 void Canvas::Cls() {
     stopIfEnding();
+    if (traceOn) [[unlikely]]
+        traceCall(&surface_->owner(), "Cls");
     surface_->clear();
 }
 

@@ -1,6 +1,7 @@
 // Labels, text boxes and combo boxes: the controls that show or take text, and their widgets.
 
 #include "form_state.h"
+#include "runtime.h"
 #include "state.h"
 
 #include <forms/text.h>
@@ -290,7 +291,11 @@ ComboBox::ComboBox(Container& parent, const Layout& layout)
     QObject::connect(&combo, &QComboBox::activated, [this] { Click.raise(); });
 }
 
-void ComboBox::AddItem(const Variant& item) { stateOf<ComboState>(*this).add(item.toText()); }
+void ComboBox::AddItem(const Variant& item) {
+    if (traceOn) [[unlikely]]
+        traceCall(&stateOf(*this), "AddItem", {item});
+    stateOf<ComboState>(*this).add(item.toText());
+}
 
 std::string ComboBox::List(int index) const {
     const QComboBox& combo = stateOf<ComboState>(*this).view();

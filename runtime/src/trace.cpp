@@ -175,6 +175,14 @@ std::string traceValue(const char* name, const Variant& value) {
     }
 }
 
+void traceCall(const State* owner, const char* method, const std::vector<Variant>& arguments,
+               const char* const* argumentNames) {
+    std::string text = (owner ? nameOf(owner) + "." : std::string()) + method + "(";
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        text += (i ? ", " : "") + traceValue(argumentNames ? argumentNames[i] : nullptr, arguments[i]);
+    line(text + ")");
+}
+
 void traceAssignment(const State* owner, const char* property, const std::string& value) {
     line(nameOf(owner) + "." + property + " = " + value);
 }
