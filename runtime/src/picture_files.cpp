@@ -29,10 +29,12 @@ quint16 le16(QByteArrayView bytes, qsizetype at) { return qFromLittleEndian<quin
 quint32 le32(QByteArrayView bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); }
 quint32 be32(QByteArrayView bytes, qsizetype at) { return qFromBigEndian<quint32>(bytes.data() + at); }
 
-// What an image of this size takes in memory, in lines of whole 32-bit words.
-qint64 bytesOf(QSize size, QImage::Format format) {
+// Whether an image of this size, in lines of whole 32-bit words, would take more than the budget.
+// Compared by division: the product of the sizes a file may claim overflows 64 bits.
+bool exceeds(QSize size, QImage::Format format, qint64 budget) {
     const qint64 bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    return (size.width() * bits + 31) / 32 * 4 * size.height();
+    const qint64 line = (qint64{size.width()} * bits + 31) / 32 * 4;
+    return line > 0 && size.height() > budget / line;
 }
 
 // The size an image inside an icon gives itself, which Qt decodes to whatever the directory says:
@@ -100,7 +102,7 @@ std::vector<QImage> readPictureFile(QIODevice& device) {
     std::vector<QImage> images;
     // Each image is weighed before Qt decodes it, by the size it claims, and after, by its own.
     const auto take = [&](QSize claimed, QImage::Format format) {
-        if (claimed.isValid() && bytesOf(claimed, format) > budget) return false;
+        if (claimed.isValid() && exceeds(claimed, format, budget)) return false;
         QImage image = reader.read();
         if (image.isNull() || image.sizeInBytes() > budget) return false;
         budget -= image.sizeInBytes();

@@ -14,12 +14,14 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -34,17 +36,42 @@ struct SnapshotRequest {
     bool taken = false;
 };
 
-// The trace's channel (trace.cpp): the file or local socket that FORMS_TRACE names, open while the
-// run traces. traceOn mirrors whether it is open, for the one test that every assignment and event makes.
-struct TraceChannel {
+// The trace's channel (trace.cpp): the file, FIFO or local socket that FORMS_TRACE names, open while
+// the run traces. Its lines go out on a writer thread of its own, so that a reader that stops
+// reading or goes away never holds up or ends the program: what the bounded buffer cannot keep is
+// dropped, and the trace says how much. traceOn mirrors whether it is open, for the one test that
+// every assignment and event makes.
+class TraceChannel {
+public:
     TraceChannel() = default;
     TraceChannel(const TraceChannel&) = delete;
     TraceChannel& operator=(const TraceChannel&) = delete;
     ~TraceChannel() { close(); }
+
+    // Starts writing to the open descriptor; path and program name the trace in what is said of it.
+    void open(int fd, std::string path, std::string program);
+    // Queues one line, or counts it as dropped when the buffer is full. False once the trace has
+    // ended (its reader went away, its file cannot take more): then it is closed.
+    bool send(const std::string& text);
+    // Lets what is queued go out, for a short while at most, and closes the channel.
     void close();
 
-    int fd = -1;
-    bool isSocket = false;
+private:
+    void writeOut();
+    std::optional<std::string> deliver(const std::string& chunk);
+    void end(const std::string& why);
+
+    int fd_ = -1;
+    bool regular_ = false;
+    std::string path_;
+    std::string program_;
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string pending_;
+    std::uint64_t dropped_ = 0;
+    bool closing_ = false;
+    std::atomic<bool> ended_{false};
 };
 
 // The events whose handlers run now, outermost first: what a test names when the program's thread

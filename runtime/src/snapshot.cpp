@@ -4,9 +4,18 @@
 #include "form_state.h"
 #include "run.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace forms::detail {
 
@@ -22,16 +31,48 @@ FormWindow* openedWindow(bool orAnyShown) {
     return nullptr;
 }
 
+// Writes the PNG into a regular file, or says why not. Opened without blocking, so that a FIFO or
+// a device fails at once instead of waiting for a reader, and refused unless it is a regular file:
+// a device such as /dev/full would take nothing and say so only to a write nobody checks.
+std::optional<std::string> writeSnapshot(const std::string& file, const QByteArray& png) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) return errno == ENXIO ? "it is a FIFO that nobody reads" : std::strerror(errno);
+    struct stat target {};
+    std::optional<std::string> fault;
+    if (::fstat(fd, &target) != 0)
+        fault = std::strerror(errno);
+    else if (!S_ISREG(target.st_mode))
+        fault = "it is not a regular file";
+    for (qsizetype written = 0; !fault && written < png.size();) {
+        const ssize_t n = ::write(fd, png.constData() + written, static_cast<std::size_t>(png.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0 || errno != EINTR)
+            fault = std::strerror(n == 0 ? EIO : errno);
+    }
+    if (::close(fd) != 0 && !fault) fault = std::strerror(errno);
+    return fault;
+}
+
 void takeOnceOpen() {
     SnapshotRequest& snapshot = *currentRun().snapshot;
     FormWindow* window = openedWindow(++snapshot.passes > 200);
     if (!window) return;
     snapshot.poll.stop();
     snapshot.taken = true;
-    if (window->grab().toImage().save(QString::fromStdString(snapshot.file), "PNG")) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    std::optional<std::string> fault;
+    if (!window->grab().toImage().save(&buffer, "PNG"))
+        fault = "the window could not be encoded";
+    else
+        fault = writeSnapshot(snapshot.file, png);
+    if (!fault) {
         beginEnding(0);
     } else {
-        std::cerr << currentProgram().Title << ": cannot write the snapshot " << snapshot.file << std::endl;
+        std::cerr << currentProgram().Title << ": cannot write the snapshot to " << snapshot.file << ": " << *fault
+                  << std::endl;
         beginEnding(1);
     }
 }

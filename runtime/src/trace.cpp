@@ -2,7 +2,9 @@
 // listens on one) or a file writes one line for each thing a learner follows: an event raised, with
 // its arguments; a property assigned, with its new value; a message or input box, with its answer; a
 // form loaded, shown or unloaded. Lines are indented by how deeply handlers run inside each other,
-// and each goes out as soon as it happens. Without FORMS_TRACE nothing is written.
+// and each goes out as soon as it happens: into a file at once, into a FIFO, a pipe or a socket from
+// a thread of its own, which a reader at the other end cannot hold up. Without FORMS_TRACE nothing
+// is written.
 
 #include "form_state.h"
 #include "picture_data.h"
@@ -18,8 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -32,45 +38,48 @@ bool traceOn = false;
 
 namespace {
 
-// A reader that stops reading would hold the program up: a line that cannot go out within this
-// time ends the trace instead.
-constexpr int patienceSeconds = 2;
+// What the writer holds back while its reader is slow; beyond it, lines are dropped.
+constexpr std::size_t bufferBound = 1 << 20;
+// How long the end of a run waits for a reader that reads nothing more before it gives up on the
+// lines not yet delivered.
+constexpr int closingPatienceMs = 2000;
+// How often a writer waiting on a full channel looks whether the run is ending.
+constexpr int pollMs = 50;
 
-int connectSocket(const char* path) {
+std::optional<std::string> connectSocket(const char* path, int& fd) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (std::strlen(path) >= sizeof(address.sun_path)) return -1;
+    if (std::strlen(path) >= sizeof(address.sun_path))
+        return "the path of a local socket may have at most " + std::to_string(sizeof(address.sun_path) - 1) +
+               " bytes, and this one has " + std::to_string(std::strlen(path));
     std::strcpy(address.sun_path, path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    const timeval patience{patienceSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return std::strerror(errno);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int fault = errno;
         ::close(fd);
-        return -1;
+        fd = -1;
+        return std::strerror(fault);
     }
-    return fd;
+    return std::nullopt;
 }
 
-void write(const std::string& text) {
-    TraceChannel& channel = currentRun().trace;
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = channel.isSocket
-                              ? ::send(channel.fd, text.data() + written, text.size() - written, MSG_NOSIGNAL)
-                              : ::write(channel.fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // The reader has gone: the program goes on untraced.
-            channel.close();
-            return;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+std::optional<std::string> openFile(const char* path, int& fd) {
+    // Without blocking: a FIFO that nobody reads fails at once instead of waiting for a reader.
+    fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd >= 0) return std::nullopt;
+    if (errno == ENXIO) return "nobody reads it";
+    return std::strerror(errno);
+}
+
+std::string droppedNote(std::uint64_t lines) {
+    return "(" + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           " of the trace dropped here: its reader did not keep up)\n";
 }
 
 void line(const std::string& text) {
-    write(std::string(2 * static_cast<std::size_t>(handlerNesting()), ' ') + text + '\n');
+    if (!currentRun().trace.send(std::string(2 * static_cast<std::size_t>(handlerNesting()), ' ') + text + '\n'))
+        traceOn = false;
 }
 
 // Form1, or Form1.cmdExit: the owner of a property as the program's code names it.
@@ -94,14 +103,23 @@ std::string number(double value) {
     return Variant(value).toText();
 }
 
+// A text between quotes on one line: line ends and every other control character (a NUL from the
+// clipboard, an escape that a terminal would obey) shown as an escape.
 std::string quoted(const std::string& text) {
     std::string shown = "\"";
-    for (char c : text) {
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
         if (c == '\n')
             shown += "\\n";
         else if (c == '\r')
             shown += "\\r";
-        else
+        else if (c == '\t')
+            shown += "\\t";
+        else if (code < 0x20 || code == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", code);
+            shown += escape;
+        } else
             shown += c;
     }
     return shown + "\"";
@@ -109,25 +127,129 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
+void TraceChannel::open(int fd, std::string path, std::string program) {
+    fd_ = fd;
+    path_ = std::move(path);
+    program_ = std::move(program);
+    struct stat target {};
+    // A regular file takes every line at once and raises no SIGPIPE: it is written straight away,
+    // and keeps every line. Anything else has a reader that may stall or go.
+    regular_ = ::fstat(fd, &target) == 0 && S_ISREG(target.st_mode);
+    if (!regular_) writer_ = std::thread([this] { writeOut(); });
+}
+
+bool TraceChannel::send(const std::string& text) {
+    if (fd_ < 0) return false;
+    if (regular_) {
+        if (const std::optional<std::string> fault = deliver(text)) end(*fault);
+    }
+    if (ended_) {
+        close();
+        return false;
+    }
+    if (regular_) return true;
+    {
+        const std::lock_guard lock(mutex_);
+        const std::string note = dropped_ ? droppedNote(dropped_) : std::string();
+        if (pending_.size() + note.size() + text.size() > bufferBound) {
+            ++dropped_;
+            return true;
+        }
+        pending_ += note + text;
+        dropped_ = 0;
+    }
+    wake_.notify_one();
+    return true;
+}
+
 void TraceChannel::close() {
-    if (fd < 0) return;
+    if (fd_ < 0) return;
+    {
+        const std::lock_guard lock(mutex_);
+        if (dropped_) pending_ += droppedNote(dropped_);
+        closing_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable()) writer_.join();
+    ::close(fd_);
+    fd_ = -1;
     traceOn = false;
-    ::close(fd);
-    fd = -1;
+}
+
+void TraceChannel::writeOut() {
+    // A reader that has gone would raise SIGPIPE, which ends a program; blocked on this thread, it
+    // only makes the write fail with EPIPE.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return !pending_.empty() || closing_; });
+        if (pending_.empty()) return;
+        const std::string chunk = std::move(pending_);
+        pending_.clear();
+        lock.unlock();
+        const std::optional<std::string> fault = deliver(chunk);
+        lock.lock();
+        if (fault) {
+            end(*fault);
+            const timespec atOnce{};
+            while (sigtimedwait(&brokenPipe, nullptr, &atOnce) == SIGPIPE) {
+            }
+            return;
+        }
+    }
+}
+
+// Writes the chunk whole, waiting while the reader is slow; once the run ends, only a while.
+std::optional<std::string> TraceChannel::deliver(const std::string& chunk) {
+    std::size_t written = 0;
+    int waitedWhileClosing = 0;
+    while (written < chunk.size()) {
+        const ssize_t n = ::write(fd_, chunk.data() + written, chunk.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) return "its reader went away";
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return std::strerror(n == 0 ? EIO : errno);
+        pollfd channel{fd_, POLLOUT, 0};
+        if (::poll(&channel, 1, pollMs) > 0) {
+            waitedWhileClosing = 0;
+            continue;
+        }
+        bool closing = false;
+        {
+            const std::lock_guard lock(mutex_);
+            closing = closing_;
+        }
+        if (closing && (waitedWhileClosing += pollMs) >= closingPatienceMs)
+            return "its reader stopped reading, and its last " + std::to_string(chunk.size() - written) +
+                   " bytes were not delivered";
+    }
+    return std::nullopt;
+}
+
+// Said on standard error in one write, since the interface thread may write there meanwhile.
+void TraceChannel::end(const std::string& why) {
+    ended_ = true;
+    const std::string said = program_ + ": the trace to " + path_ + " ended: " + why + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said.data(), said.size());
 }
 
 void openTrace() {
     const char* path = std::getenv("FORMS_TRACE");
     if (!path || !*path) return;
-    TraceChannel& channel = currentRun().trace;
     struct stat target {};
-    channel.isSocket = ::stat(path, &target) == 0 && S_ISSOCK(target.st_mode);
-    channel.fd = channel.isSocket ? connectSocket(path) : ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (channel.fd < 0) {
-        std::cerr << currentProgram().Title << ": cannot write the trace to " << path << ": " << std::strerror(errno)
-                  << std::endl;
+    const bool socket = ::stat(path, &target) == 0 && S_ISSOCK(target.st_mode);
+    int fd = -1;
+    if (const std::optional<std::string> fault = socket ? connectSocket(path, fd) : openFile(path, fd)) {
+        std::cerr << currentProgram().Title << ": cannot write the trace to " << path << ": " << *fault << std::endl;
         return;
     }
+    currentRun().trace.open(fd, path, currentProgram().Title);
     traceOn = true;
 }
 
