@@ -29,7 +29,7 @@ suite_install_build() {
 # What the tests need beyond the build: a sound server of their own, with a null sink they record
 # from, to hear that a beep sounded; and the validator of the desktop entries an install puts in place.
 suite_install_test() {
-    suite_install pulseaudio pulseaudio-utils desktop-file-utils
+    suite_install pulseaudio pulseaudio-utils desktop-file-utils xvfb
 }
 
 # Configures (once) and builds the suite in the given folder, with any further CMake options.

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -38,6 +39,13 @@ void destroyUnloaded() { currentRun().unloaded.clear(); }
 void afterOutermostHandler() {
     destroyUnloaded();
     if (const Run& run = currentRun(); !run.ending && run.loaded.empty()) beginEnding(0);
+}
+
+// The window system's library ends the process with exit() from deep inside the event loop when
+// the display goes away. The static destructors would then destroy the run's windows with no
+// display left to tell, and crash; the library has said why already, so the process ends at once.
+void endWhereTheDisplayWent() {
+    if (currentRun().programRuns) std::_Exit(1);
 }
 
 void report(const std::string& description) {
@@ -214,9 +222,15 @@ int run(const Program& program, int argc, char** argv) {
     runSlot() = std::make_unique<Run>();
     Run& thisRun = currentRun();
     thisRun.program = &program;
+    // Registered after the run's own slot exists, so that it runs before the slot is destroyed.
+    if (application) {
+        static const bool registered = std::atexit(endWhereTheDisplayWent) == 0;
+        static_cast<void>(registered);
+    }
     if (snapshot.value) snapshotOnceOpen(*snapshot.value);
     openTrace();
 
+    thisRun.programRuns = true;
     thisRun.startingUp = true;
     dispatch([&program] {
         if (program.Main)
@@ -231,6 +245,7 @@ int run(const Program& program, int argc, char** argv) {
         NestedLoop frame([&mainLoop] { mainLoop.exit(); });
         mainLoop.exec();
     }
+    thisRun.programRuns = false;
 
     // Ending: the forms go without Unload events, and a bell still sounding stops with them.
     thisRun.ending = true;

@@ -97,7 +97,8 @@ struct Run {
     int handlerDepth = 0;
     // How many handlers have begun to run: the trace tells by it whether others ran inside one.
     std::uint64_t handlersBegun = 0;
-    bool startingUp = false; // the start-up form's loading, or Main, which is no handler of an event
+    bool startingUp = false;  // the start-up form's loading, or Main, which is no handler of an event
+    bool programRuns = false; // from the start of the start-up form or Main to the end of the last loop
     std::vector<NestedLoop*> loops;
     RunningEvents running;
     std::map<std::type_index, std::unique_ptr<Form>> loaded;
@@ -115,6 +116,10 @@ struct Run {
     // Every call of beep, also one that joined a bell still sounding. A test reads it from its own
     // thread.
     std::atomic<std::uint64_t> beepsAsked{0};
+    // Beeps heard from the display's bell, since no sound server started them; and whether the run
+    // has said that its server was too slow.
+    std::atomic<std::uint64_t> displayBells{0};
+    bool slowSoundSaid = false;
     std::optional<SnapshotRequest> snapshot;
     TraceChannel trace;
 };

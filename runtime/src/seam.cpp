@@ -22,6 +22,7 @@ QWidget& windowOf(const Form& form) { return *detail::Access::state(form).window
 QWidget& clientOf(const Form& form) { return *detail::Access::state(form).client; }
 
 bool drawingWaits(const Form& form) { return detail::Access::state(form).client->surface.waiting(); }
+std::int64_t surfaceBytes(const Form& form) { return detail::Access::state(form).client->surface.bytes(); }
 
 QMenuBar* menuBarOf(const Form& form) { return detail::Access::state(form).menuBar; }
 
@@ -101,6 +102,7 @@ std::vector<float> freshRandomNumbers(std::size_t count) {
 void setProgramFolder(const std::string& folder) { detail::currentRun().programFolder = folder; }
 
 std::uint64_t beepsAsked() { return detail::currentRun().beepsAsked; }
+std::uint64_t displayBells() { return detail::currentRun().displayBells; }
 
 QIcon formIcon(const Picture& picture) { return detail::iconOf(picture); }
 

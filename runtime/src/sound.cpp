@@ -1,24 +1,34 @@
 // The beep: the desktop's bell sound through its sound server, or the display's bell where no
-// server or sound theme answers.
+// server or sound theme answers, or where the server does not start the sound in a moment.
 
 #include "run.h"
 
 #include <forms/program.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <canberra.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace forms::detail {
 
 namespace {
+
+// How long a beep waits for the sound server to start its sound before the display's bell
+// sounds instead: a server that takes the connection and never answers keeps the worker waiting
+// for half a minute.
+constexpr auto soundDeadline = std::chrono::milliseconds(1000);
+
+void displayBell(std::uint64_t beep, std::uint64_t run, bool serverTooSlow);
 
 // Sounds the bell on a thread of its own: connecting to the sound server and starting a sound
 // may wait on the server (half a minute for one that takes the connection and never answers), and
@@ -26,18 +36,31 @@ namespace {
 // joins it, so a fast timer never builds up a queue of bells.
 class Bell {
 public:
-    void ring(const std::string& application) {
+    // Gives the beep its number and the run's, by which heardLate knows whether it was heard.
+    std::pair<std::uint64_t, std::uint64_t> ring(const std::string& application) {
         std::lock_guard lock(mutex_);
         if (!started_) {
             // Never waited for: a sound server that does not answer must not hold up the program's end.
             std::thread([this] { work(); }).detach();
             started_ = true;
         }
-        if (sounding_) return;
-        sounding_ = true;
-        wanted_ = true;
-        application_ = application;
-        changed_.notify_all();
+        const std::uint64_t beep = ++asked_;
+        if (!sounding_) {
+            sounding_ = true;
+            wanted_ = true;
+            application_ = application;
+            changed_.notify_all();
+        }
+        return {beep, run_};
+    }
+
+    // Whether the beep of this number, of this run, is still waiting for its sound: then it counts as
+    // heard from now on, for the display's bell that the caller sounds.
+    bool heardLate(std::uint64_t beep, std::uint64_t run) {
+        std::lock_guard lock(mutex_);
+        if (run != run_ || heard_ >= beep) return false;
+        heard_ = beep;
+        return true;
     }
 
     // At the end of a run: stops the bell and forgets the connection, waiting a moment for the
@@ -72,12 +95,16 @@ private:
             lock.unlock();
             const bool playing = play(application);
             lock.lock();
-            if (playing) continue;
+            if (playing) {
+                // Every beep asked for meanwhile joins the sound that has started.
+                heard_ = asked_;
+                continue;
+            }
             sounding_ = false;
             // Posted under the lock, so never once the run that asked has closed the sound.
             if (run == run_)
                 QMetaObject::invokeMethod(
-                    qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+                    qApp, [beep = asked_, run] { displayBell(beep, run, false); }, Qt::QueuedConnection);
         }
     }
 
@@ -122,6 +149,8 @@ private:
     bool wanted_ = false;
     bool closing_ = false;
     std::uint64_t run_ = 0;
+    std::uint64_t asked_ = 0; // the number of the latest beep
+    std::uint64_t heard_ = 0; // every beep up to this number has sounded, or is sounding
     std::string application_;
     std::atomic<bool> sounding_{false};
     // The worker's own.
@@ -136,6 +165,18 @@ Bell& bell() {
     return *theBell;
 }
 
+// On the user-interface thread: the display's bell for a beep that the sound server has not
+// started; said once a run when the server is there but too slow to answer.
+void displayBell(std::uint64_t beep, std::uint64_t run, bool serverTooSlow) {
+    if (!bell().heardLate(beep, run)) return;
+    QApplication::beep();
+    Run& current = currentRun();
+    ++current.displayBells;
+    if (!serverTooSlow || std::exchange(current.slowSoundSaid, true)) return;
+    std::cerr << currentProgram().Title << ": the sound server did not start a beep in time; the display's bell "
+              << "sounds instead" << std::endl;
+}
+
 } // namespace
 
 void closeSound() { bell().close(); }
@@ -148,7 +189,8 @@ void beep() {
     if (detail::traceOn) [[unlikely]]
         detail::traceCall(nullptr, "beep");
     ++detail::currentRun().beepsAsked;
-    detail::bell().ring(detail::currentProgram().Title);
+    const auto [beep, run] = detail::bell().ring(detail::currentProgram().Title);
+    QTimer::singleShot(detail::soundDeadline, qApp, [beep, run] { detail::displayBell(beep, run, true); });
 }
 
 } // namespace forms

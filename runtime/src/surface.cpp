@@ -8,8 +8,10 @@
 #include <forms/functions.h>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -26,17 +28,45 @@ QSize scaledUp(const QSize& size, double ratio) {
 
 // The image comes with the first drawing: most forms never draw, and a form's image takes half a
 // mebibyte (four times that at a ratio of 2).
-void SurfaceCore::grow(const QSize& size) {
-    size_ = size_.expandedTo(size);
-    if (image_.isNull()) return;
+namespace {
+
+// The most of a window that can ever show, in logical pixels: the desktop's extent. A surface
+// larger than that would only hold pixels nobody sees.
+QSize desktopExtent() {
+    QSize extent;
+    for (const QScreen* screen : QGuiApplication::screens()) extent = extent.expandedTo(screen->virtualSize());
+    return extent;
+}
+
+} // namespace
+
+void SurfaceCore::follow(const QSize& window) {
+    window_ = window.boundedTo(desktopExtent());
+    if (image_.isNull()) {
+        size_ = window_;
+        return;
+    }
+    if (const QSize grown = size_.expandedTo(window_); grown != size_) {
+        size_ = grown;
+        reshape();
+    }
+    // A window made smaller for a moment shows its drawing again when it grows back; one that
+    // stays smaller gives back what lies outside it.
+    if (size_ != window_)
+        trim_.start();
+    else
+        trim_.stop();
+}
+
+void SurfaceCore::reshape() {
     matchRatio();
     const QSize pixels = scaledUp(size_, image_.devicePixelRatio());
     if (pixels == image_.size()) return;
-    QImage larger(pixels, QImage::Format_ARGB32_Premultiplied);
-    larger.setDevicePixelRatio(image_.devicePixelRatio());
-    larger.fill(Qt::transparent);
-    QPainter(&larger).drawImage(0, 0, image_);
-    image_ = std::move(larger);
+    QImage reshaped(pixels, QImage::Format_ARGB32_Premultiplied);
+    reshaped.setDevicePixelRatio(image_.devicePixelRatio());
+    reshaped.fill(Qt::transparent);
+    QPainter(&reshaped).drawImage(0, 0, image_);
+    image_ = std::move(reshaped);
 }
 
 void SurfaceCore::matchRatio() {
@@ -81,6 +111,13 @@ constexpr int FrameMilliseconds = 1000 / 60;
 SurfaceCore::SurfaceCore(QWidget& widget, const State& owner) : widget_(widget), owner_(owner) {
     frame_.setSingleShot(true);
     QObject::connect(&frame_, &QTimer::timeout, [this] { showWaiting(); });
+    trim_.setSingleShot(true);
+    trim_.setInterval(trimAfterMs);
+    QObject::connect(&trim_, &QTimer::timeout, [this] {
+        if (image_.isNull()) return;
+        size_ = window_;
+        reshape();
+    });
 }
 
 void SurfaceCore::changed(const QRectF& pixels) {
@@ -307,7 +344,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    surface.grow(size());
+    surface.follow(size());
     if (onResized) onResized();
 }
 

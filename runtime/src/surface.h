@@ -42,7 +42,9 @@ public:
     // The form or picture box it belongs to.
     const State& owner() const { return owner_; }
 
-    void grow(const QSize& size);
+    // The window's client area has this size now: the surface grows with it, up to the desktop's
+    // extent, and shrinks to it once it has stayed smaller for a while.
+    void follow(const QSize& window);
     void paint(QPainter& painter, const QRect& area);
 
     void dot(double x, double y, Color color);
@@ -50,6 +52,9 @@ public:
     void circle(double x, double y, double radius, Color color);
     void print(const std::string& text);
     void clear();
+
+    // What the surface's pixels take in memory.
+    qsizetype bytes() const { return image_.sizeInBytes(); }
 
     // Puts the drawing that waits for its display frame on the screen now (Refresh).
     void showWaiting();
@@ -60,6 +65,8 @@ public:
 
 private:
     QImage& image();
+    // The image at size_, keeping what is drawn within it.
+    void reshape();
     // The image at the widget's device pixel ratio: moved to a screen of another ratio, the drawing
     // is kept, resampled to the new one.
     void matchRatio();
@@ -81,7 +88,11 @@ private:
     QWidget& widget_;
     const State& owner_;
     QImage image_;
-    QSize size_;
+    QSize size_;   // what the surface covers, in logical pixels
+    QSize window_; // the window's size, bounded by the desktop's
+    // How long a window must stay smaller before its surface shrinks to it.
+    static constexpr int trimAfterMs = 3000;
+    QTimer trim_;
     std::vector<Span> spans_;
     QRect dotBounds_;
     std::int16_t spansWidth_ = 0;

@@ -9,7 +9,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
 
+#include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +169,42 @@ TEST(Canvas, DrawingIsKeptThroughResizingAndANewBackColor) {
         const auto shot = d.render(form);
         EXPECT_EQ(shot.pixel(260, 20), Red);
         EXPECT_EQ(shot.pixel(100, 150), 0x0000FFFF);
+    });
+}
+
+// The surface is made at the window's size when drawing starts, whatever sizes the window had
+// before; it grows with the window only as far as the desktop reaches; and once the window stays
+// smaller it gives the rest back, keeping what is drawn inside the window.
+TEST(Canvas, TheSurfaceFollowsTheWindowWithinTheDesktop) {
+    runProgram(canvasProgram, [](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        const auto [desktop, ratio] = d.read([&form] {
+            const QWidget& client = forms::seam::clientOf(form);
+            return std::pair(client.screen()->virtualSize(), client.devicePixelRatioF());
+        });
+        // What an image of so many logical pixels takes at the window's ratio.
+        const auto bytesFor = [ratio](double width, double height) {
+            return static_cast<std::int64_t>(std::ceil(width * ratio) * std::ceil(height * ratio) * 4);
+        };
+        const auto surfaceBytes = [&d, &form] { return d.read([&form] { return forms::seam::surfaceBytes(form); }); };
+        const float huge = twips(16000.0f);
+
+        d.resize(form, huge, huge);
+        d.resize(form, 4500, 3000);
+        d.call([&] {
+            form.DrawWidth = 4;
+            form.PSet(150, 150, Red); // at (10, 10)
+        });
+        EXPECT_EQ(surfaceBytes(), bytesFor(300, 200)) << "the surface was made at a size the window had before";
+
+        d.resize(form, huge, huge);
+        EXPECT_GT(surfaceBytes(), bytesFor(300, 200));
+        EXPECT_LE(surfaceBytes(), bytesFor(desktop.width(), desktop.height())) << "the surface outgrew the desktop";
+
+        d.resize(form, 4500, 3000);
+        EXPECT_TRUE(d.waitUntil([&form, &bytesFor] { return forms::seam::surfaceBytes(form) <= bytesFor(300, 200); }))
+            << "the surface kept " << surfaceBytes() << " bytes for a window of 300 x 200";
+        EXPECT_EQ(d.render(form).pixel(10, 10), Red) << "the drawing inside the window went with the rest";
     });
 }
 

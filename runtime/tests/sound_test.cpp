@@ -1,6 +1,7 @@
 // The beep as the user hears it: through the sound server, one bell at a time.
 
 #include <forms/forms.h>
+#include <forms/seam.h>
 #include <forms/sound_server.h>
 #include <forms/testing.h>
 
@@ -120,6 +121,21 @@ TEST(Sound, ASoundServerThatNeverAnswersHoldsUpNeitherTheHandlersNorTheEnd) {
     // The sound library gives up on such a server after half a minute.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15))
         << "the program waited for the server";
+}
+
+// Each beep that such a server never starts is heard from the display's bell instead, once, after
+// a short wait; beeps asked for while the worker still waits on the server each get their own.
+TEST(Sound, ASoundServerThatNeverAnswersGivesTheDisplaysBellOncePerBeep) {
+    SilentServer server;
+    ASSERT_TRUE(server.listening());
+    const int status = runProgram(bellProgram, [&](Driver& d) {
+        auto& form = d.form<frmBell>();
+        for (int click = 1; click <= 3; ++click) d.click(form.cmdOnce);
+        EXPECT_TRUE(d.waitUntil([] { return forms::seam::displayBells() >= 3; }))
+            << "the display's bell sounded " << forms::seam::displayBells() << " times for 3 beeps";
+        EXPECT_EQ(d.read([] { return forms::seam::displayBells(); }), 3u);
+    });
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

@@ -31,6 +31,8 @@ QWidget& windowOf(const Form& form);
 QWidget& clientOf(const Form& form);
 // Whether drawing on the form waits for its display frame to reach the screen.
 bool drawingWaits(const Form& form);
+// What the form's drawing surface takes in memory, in bytes; 0 before anything is drawn.
+std::int64_t surfaceBytes(const Form& form);
 // The form's menu bar, or none; and its height in pixels, 0 without one.
 QMenuBar* menuBarOf(const Form& form);
 int menuBarHeight(const Form& form);
@@ -79,6 +81,8 @@ void restartRandom();
 std::uint64_t randomNumbersTaken();
 // How many beeps the program has asked for since it started.
 std::uint64_t beepsAsked();
+// How many beeps the display's bell sounded, since no sound server started them.
+std::uint64_t displayBells();
 // The first numbers of the sequence a program that never reseeds draws, from a generator of the
 // caller's own: the program's is neither reseeded nor advanced.
 std::vector<float> freshRandomNumbers(std::size_t count);

@@ -61,10 +61,11 @@ std::string readText(const fs::path& path) {
 }
 
 // Runs the program with the arguments and the environment's variables set (or removed, when given
-// empty), its standard output on the descriptor given, its standard error kept; kills it once
-// it has had more than enough time.
-Ending runChild(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& variables,
+// empty; on the offscreen platform unless told otherwise), its standard output on the descriptor given, its standard
+// error kept; kills it once it has had more than enough time.
+Ending runChild(const std::vector<std::string>& arguments, std::map<std::string, std::string> variables,
                 int output = -1) {
+    variables.try_emplace("QT_QPA_PLATFORM", "offscreen");
     const TestFolder folder;
     const fs::path errors = folder.path() / "errors";
     std::vector<std::string> environment;
@@ -74,7 +75,6 @@ Ending runChild(const std::vector<std::string>& arguments, const std::map<std::s
     }
     for (const auto& [name, value] : variables)
         if (!value.empty()) environment.push_back(name + "=" + value);
-    environment.push_back("QT_QPA_PLATFORM=offscreen");
     std::vector<std::string> command{HOSTILE_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const auto pointers = [](std::vector<std::string>& texts) {
@@ -311,6 +311,72 @@ TEST_P(HostileSnapshot, EndsWithAMessageAndAFailingStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSnapshot, ::testing::ValuesIn(snapshotCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The display -------------------------------------------------------------------------------
+
+// An X server of the test's own, on a display number it picks itself.
+class XServer {
+public:
+    XServer() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return;
+        std::string displayFd = "3";
+        std::vector<std::string> command{"Xvfb", "-displayfd", displayFd, "-nolisten",
+                                         "tcp",  "-screen",    "0",       "1024x768x24"};
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const bool started = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (!started) server_ = -1;
+        // Xvfb writes its display's number once it takes connections.
+        std::string number;
+        char c;
+        while (started && ::read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ends[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XServer() { end(); }
+    const std::string& display() const { return display_; }
+    void end() {
+        if (server_ < 0) return;
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+        server_ = -1;
+    }
+
+private:
+    pid_t server_ = -1;
+    std::string display_;
+};
+
+// The X server ends under a program with its window open: the program ends with a failing status
+// and says why, instead of dying of a signal as its windows are torn down without a display.
+TEST(Display, AProgramWhoseDisplayGoesEndsWithoutASignal) {
+    XServer server;
+    ASSERT_FALSE(server.display().empty()) << "no X server could be started (is Xvfb installed?)";
+    const TestFolder folder;
+    const fs::path trace = folder.path() / "trace";
+    std::thread ender([&] {
+        // Once the window shows, the display goes.
+        for (int wait = 0; wait < 12000 && readText(trace).find("frmChatty shown") == std::string::npos; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        server.end();
+    });
+    const Ending ending = runChild({}, {{"FORMS_TRACE", trace.string()},
+                                        {"DISPLAY", server.display()},
+                                        {"QT_QPA_PLATFORM", "xcb"},
+                                        {"WAYLAND_DISPLAY", ""}});
+    ender.join();
+    ASSERT_FALSE(ending.hung || ending.signal) << ending.said();
+    EXPECT_NE(ending.status, 0) << ending.said();
+    EXPECT_TRUE(says(ending, "connection broke")) << ending.said();
+}
 
 // --- Pictures ----------------------------------------------------------------------------------
 
