@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Askalo, AskaloQuits,
                                            Asking{"AltX", [](Driver& d, Form1&) { d.accessKey('x'); }},
                                            Asking{"SpaceOnTheFocusedExit",
                                                   [](Driver& d, Form1&) { d.key(Key::Space); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 // One answer to the three-button question, and the line it prints.
 struct Answer {

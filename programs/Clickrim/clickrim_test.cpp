@@ -15,7 +15,9 @@ namespace {
 using Clickrim::Form1;
 using forms::testing::Button;
 using forms::testing::Driver;
+using forms::testing::EveryHeldKeys;
 using forms::testing::Green;
+using forms::testing::HeldKeys;
 using forms::testing::Modifiers;
 using forms::testing::PixelArea;
 using forms::testing::pixels;
@@ -116,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         OtherInput{"ADoubleClickWithTheRightButton",
                    [](Driver& d, const Form1& f) { d.doubleClick(f, Middle.x, Middle.y, Button::Right); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 // Only the press counts: moving with the left button held and letting it go elsewhere add nothing.
 TEST(Clickrim, ADragWithTheLeftButtonDrawsOnlyWhereItWasPressed) {
@@ -130,11 +132,6 @@ TEST(Clickrim, ADragWithTheLeftButtonDrawsOnlyWhereItWasPressed) {
     });
 }
 
-struct HeldKeys {
-    const char* name;
-    Modifiers modifiers;
-};
-
 class ClickrimHeldKeys : public ::testing::TestWithParam<HeldKeys> {};
 
 TEST_P(ClickrimHeldKeys, ChangeNothing) {
@@ -146,11 +143,7 @@ TEST_P(ClickrimHeldKeys, ChangeNothing) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Clickrim, ClickrimHeldKeys,
-                         ::testing::Values(HeldKeys{"Shift", Modifiers::Shift}, HeldKeys{"Ctrl", Modifiers::Ctrl},
-                                           HeldKeys{"Alt", Modifiers::Alt},
-                                           HeldKeys{"All", Modifiers::Shift | Modifiers::Ctrl | Modifiers::Alt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clickrim, ClickrimHeldKeys, ::testing::ValuesIn(EveryHeldKeys), forms::testing::CaseName{});
 
 TEST(Clickrim, PressesNearTheEdgesDrawRingsTheEdgesCutOff) {
     runProgram(Clickrim::program, [](Driver& d) {

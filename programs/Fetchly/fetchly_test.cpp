@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fetchly, FetchlyFolders,
     ::testing::Values(ProgramFolder{"Ordinary", "Fetchly"}, ProgramFolder{"EndingInTheSeparator", "Fetchly/"},
                       ProgramFolder{"SpacesAndLettersBeyondAscii", "Bilder für Fetchly/Ærø og Æbelø"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 // At the file system's root the program folder ends in the separator already: no second one.
 TEST(Fetchly, AtTheRootThePathHasOneSeparator) {
@@ -300,7 +300,7 @@ TEST_P(FetchlyOrders, EitherButtonLoadsOnlyItsOwnControl) {
 
 INSTANTIATE_TEST_SUITE_P(Fetchly, FetchlyOrders,
                          ::testing::Values(Order{"PictureFirst", true}, Order{"ImageFirst", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 // The file is read again at every click.
 TEST(Fetchly, AFileReplacedBetweenTwoClicksShowsItsNewPicture) {

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Run{"Up", false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1}},
                       // The first press gives -1, which wraps to 15: white, as the window was.
                       Run{"Down", true, {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 TEST(Huecycle, TheCaptionHasOneBlankBeforeTheNumber) {
     runProgram(Huecycle::program, [](Driver& d) {

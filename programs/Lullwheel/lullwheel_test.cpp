@@ -150,7 +150,7 @@ TEST_P(LullwheelSizes, EveryCircleIsCentredAndStaysInside) {
 INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelSizes,
                          ::testing::Values(WindowSize{"WiderThanTall", 6690, 3960},
                                            WindowSize{"TallerThanWide", 3000, 4995}, WindowSize{"Square", 3990, 3990}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 TEST(LullwheelTest, StopDrawingStopsAndTheCaptionNamesTheNextPress) {
     runProgram(Lullwheel::program, [](Driver& d) {
@@ -212,7 +212,7 @@ TEST_P(LullwheelEnds, AtOnceWithExitStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lullwheel, LullwheelEnds, ::testing::ValuesIn(forms::testing::exitEndings(&Form1::cmdExit)),
-                         forms::testing::EndingName{});
+                         forms::testing::CaseName{});
 
 // Drawing is on or off, and the button says which.
 TEST(Lullwheel, ARandomUserFindsNoFault) {

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GreenAfterBlue", {&frmRadivo::optBlue, &frmRadivo::optGreen}, Green, {false, true, false, false, true}},
         ColorCase{
             "BlueWhileLarge", {&frmRadivo::optLarge, &frmRadivo::optBlue}, Blue, {false, false, true, true, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 // The window's place and size on the screen: its client area's, in twips.
 struct Place {

@@ -15,6 +15,8 @@ namespace {
 
 using forms::testing::Button;
 using forms::testing::Driver;
+using forms::testing::EveryHeldKeys;
+using forms::testing::HeldKeys;
 using forms::testing::Modifiers;
 using forms::testing::PixelArea;
 using forms::testing::pixels;
@@ -138,7 +140,7 @@ TEST_P(ScrawloOtherButtons, DragNothingAndLeaveThePenWhereItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Scrawlo, ScrawloOtherButtons,
                          ::testing::Values(OtherButton{"Right", Button::Right}, OtherButton{"Middle", Button::Middle}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 // With the right button held as well, Button is 3: the pen stops, and once the right button is let
 // go the next move draws one straight line from where it stopped.
@@ -172,11 +174,6 @@ TEST(Scrawlo, ANewPressStartsANewLine) {
     });
 }
 
-struct HeldKeys {
-    const char* name;
-    Modifiers modifiers;
-};
-
 class ScrawloHeldKeys : public ::testing::TestWithParam<HeldKeys> {};
 
 TEST_P(ScrawloHeldKeys, ChangeNothing) {
@@ -189,11 +186,7 @@ TEST_P(ScrawloHeldKeys, ChangeNothing) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Scrawlo, ScrawloHeldKeys,
-                         ::testing::Values(HeldKeys{"Shift", Modifiers::Shift}, HeldKeys{"Ctrl", Modifiers::Ctrl},
-                                           HeldKeys{"Alt", Modifiers::Alt},
-                                           HeldKeys{"All", Modifiers::Shift | Modifiers::Ctrl | Modifiers::Alt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scrawlo, ScrawloHeldKeys, ::testing::ValuesIn(EveryHeldKeys), forms::testing::CaseName{});
 
 // The window keeps what is drawn: a part that a smaller window cut off shows again when it grows,
 // and the pen, held down all the while, goes on from where it was.

@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Tallyvo, TallyvoEndsAfterTheCount,
                          ::testing::Values(WaitingEnd{"ExitClicked",
                                                       [](Form1& f) { forms::testing::queueClick(f.cmdExit); }},
                                            WaitingEnd{"CloseBox", [](Form1& f) { forms::testing::queueCloseBox(f); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 FORMS_ENDINGS_TEST(Tallyvo, TallyvoEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 

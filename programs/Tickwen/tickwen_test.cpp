@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{[](Driver& d, frmTickwen&) { d.accessKey('c'); }, "No colors please", 1, 0},
                    {[](Driver& d, frmTickwen&) { d.accessKey('s'); }, "No sound please", 0, 0},
                    {[](Driver& d, frmTickwen&) { d.accessKey('s'); }, "Yes, give me sound", 1, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 TEST(Tickwen, TypingIntoTheLockedBoxChangesNothing) {
     runProgram(Tickwen::program, [](Driver& d) {

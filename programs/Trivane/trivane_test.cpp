@@ -202,8 +202,7 @@ TEST_P(TrivaneWindow, MovedAndResizedComesBackAtItsLayoutPlace) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneWindow, ::testing::Values(His, Her),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trivane, TrivaneWindow, ::testing::Values(His, Her), forms::testing::CaseName{});
 
 struct Closing {
     const char* name;

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Press::Local, "gMyPublicVariable= 3"},
                   {Press::Static, "MyStaticVariable= 30"},
                   {Press::Public, "gMyPublicVariable= 4"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 TEST(Varlume, LoadSetsThePublicVariableBeforeTheWindowShowsAndOtherCodeReadsIt) {
     runProgram(Varlume::program, [](Driver& d) {

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, LabelAccessKeyTest,
                                            LabelKeyCase{"PastADisabledField", 'c', "txtName", "txtCity"},
                                            LabelKeyCase{"ToAButtonWithoutPressingIt", 'p', "txtName", "cmdOk"},
                                            LabelKeyCase{"RoundToTheFirstWhenItIsLast", 'w', "cmdOk", "txtName"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 TEST_F(ControlsTest, ALabelsAccessKeyFollowsItsCaption) {
     runProgram(labelsProgram, [](Driver& d) {
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnchangedValue{"HomeKeyAtMin", 0, [](Driver& d, frmGadgets&) { d.key(Key::Home); }, false},
         UnchangedValue{"ValueSetToItself", 7,
                        [](Driver& d, frmGadgets& f) { d.call([&f] { f.vsbLevel.Value = f.vsbLevel.Value; }); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 // A key or a turn of the wheel on a scroll bar that has the focus moves its thumb the way the key
 // points: up and left towards Min, down and right towards Max, pages by LargeChange, Home and End to
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarMove{"HorizontalHome", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::Home); }, 0},
         BarMove{"HorizontalEnd", false, [](Driver& d, const forms::ScrollBar&) { press(d, Key::End); }, 20},
         BarMove{"HorizontalWheel", false, [](Driver& d, const forms::ScrollBar& b) { d.turnWheel(b, 1); }, 13}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 TEST_F(ControlsTest, ComboBoxKeepsTypedTextOutOfItsList) {
     runProgram(gadgetsProgram, [](Driver& d) {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Subscript out of range: the bounds 3 to 1 run downward"},
         ErrorCase{"Division", [] { Variant(7.5) / Variant(); }, 11, "Division by zero: 7.5 / 0"},
         ErrorCase{"TypeMismatch", [] { Variant("one") * Variant(2); }, 13, "Type mismatch: \"one\" is not a number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 // A form with one control of each kind whose properties take bounded values.
 // clang-format off
@@ -146,6 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Property is read-only: ListCount cannot be set to 5"},
                       PropertyCase{"ScaleWidth", [](frmBounds& f) { f.ScaleWidth = 300; }, 383,
                                    "Property is read-only: ScaleWidth cannot be set to 300"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 } // namespace

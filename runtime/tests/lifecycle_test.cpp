@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleNestedEnd,
                                                          d.click(d.form<frmInner>().cmdNested);
                                                      },
                                                      {"pumping", "modal", "inner nested", "chkEnd Click"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 // clang-format off
 class frmBroken : public frmBlank {

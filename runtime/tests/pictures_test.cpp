@@ -98,7 +98,7 @@ TEST_P(SoundBitmaps, ShowEveryPixelAndSizeWhatFitsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, SoundBitmaps, ::testing::ValuesIn(forms::testing::soundBitmapKinds()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 QByteArray le16(int v) {
     QByteArray bytes(2, 0);

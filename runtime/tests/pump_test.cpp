@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Act{"Caption", [](frmPump& f, int pass) { f.lblNote.Caption = std::to_string(pass); }},
                       Act{"CurrentX", [](frmPump& f, int pass) { f.CurrentX = static_cast<float>(pass); }},
                       Act{"SameCaptionAgain", [](frmPump& f, int) { f.lblNote.Caption = "same"; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 TEST(Pump, ALoopThatDoesNothingRestsOnEveryCall) {
     int rests = -1;

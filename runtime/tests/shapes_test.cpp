@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapesFigure,
                                            Figure{"Oval", forms::Oval}, Figure{"Circle", forms::CircleShape},
                                            Figure{"RoundedRectangle", forms::RoundedRectangle},
                                            Figure{"RoundedSquare", forms::RoundedSquare}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 // Around the line control, below the two figures.
 constexpr forms::testing::PixelArea AroundTheLine{0, 120, 220, 100};
@@ -323,6 +323,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, LinesChange,
                                                           EXPECT_EQ(thickness(s, Blue, 25, 115),
                                                                     std::vector<int>(91, 1));
                                                       }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         forms::testing::CaseName{});
 
 } // namespace

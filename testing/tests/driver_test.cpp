@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LateStep{"ClickOnIt", [](Driver& d, frmFurther& f) { d.click(f, 300, 300); }},
                       LateStep{"ItsPicture", [](Driver& d, frmFurther& f) { d.render(f); }},
                       LateStep{"WhereItsButtonStands", [](Driver& d, frmFurther& f) { d.area(f.cmdClose); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    forms::testing::CaseName{});
 
 // A short patience, to meet the program that does not answer in time.
 class DriverImpatient : public DriverTrouble {

@@ -362,10 +362,10 @@ template <class F> struct Ending {
 
 template <class F> void PrintTo(const Ending<F>& ending, std::ostream* out) { *out << ending.name; }
 
-// Names a case of a table of endings after its ending.
-struct EndingName {
-    template <class F> std::string operator()(const ::testing::TestParamInfo<Ending<F>>& info) const {
-        return info.param.name;
+// Names a case of a table after the case's own name: an ending's, say.
+struct CaseName {
+    template <class P> std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        return std::string(info.param.name);
     }
 };
 
@@ -406,6 +406,16 @@ template <class F> void expectEndsWithStatusZero(const Program& program, const E
     EXPECT_EQ(status, 0) << ending.name;
 }
 
+// The modifier keys a user may hold during a mouse action, for a table of cases: each alone, and all.
+struct HeldKeys {
+    const char* name;
+    Modifiers modifiers;
+};
+inline constexpr HeldKeys EveryHeldKeys[] = {{"Shift", Modifiers::Shift},
+                                             {"Ctrl", Modifiers::Ctrl},
+                                             {"Alt", Modifiers::Alt},
+                                             {"All", Modifiers::Shift | Modifiers::Ctrl | Modifiers::Alt}};
+
 // A program's table of endings: the test Suite.WithExitStatusZero, one case a way to end, named
 // after it, each starting the program (Name::program), ending it that way on its start-up form Form
 // and expecting exit status 0. The cases are a vector of endings, or a braced list of them:
@@ -416,7 +426,7 @@ template <class F> void expectEndsWithStatusZero(const Program& program, const E
     TEST_P(Suite, WithExitStatusZero) { ::forms::testing::expectEndsWithStatusZero(Name::program, GetParam()); }       \
     INSTANTIATE_TEST_SUITE_P(Name, Suite,                                                                              \
                              ::testing::ValuesIn(std::vector<::forms::testing::Ending<Form>>(__VA_ARGS__)),            \
-                             ::forms::testing::EndingName{})
+                             ::forms::testing::CaseName{})
 
 // The lines as Print writes them from the top left corner of a blank form of this layout, as the
 // screen shows them: what a program's printing is compared with. Not while a program runs.
