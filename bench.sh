@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite for speed and runs its benchmarks against plain Qt:
-# the runtime's figures on Qt's offscreen platform, then on a real X server (Xvfb).
+# the runtime's figures on Qt's offscreen platform, then on a real X server (Xvfb), bare and under
+# the openbox window manager.
 # Arguments go to each benchmark: --rounds=N (rounds per figure), --only=TEXT (figures whose name
 # contains TEXT; not a full run, so it ends with status 3).
 set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 suite_install_build || exit 1
-suite_install xvfb xauth || exit 1
+suite_install xvfb xauth openbox x11-utils || exit 1
 suite_build "$suite_root/build-bench" -DCMAKE_BUILD_TYPE=Release || exit 1
 bin=$suite_root/build-bench/bin
 status=0
@@ -24,6 +25,10 @@ QT_QPA_PLATFORM=offscreen run "$bin/runtime_bench" "$@"
 
 echo "== The runtime against plain Qt, under Xvfb =="
 QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/paced_bench" "$@"
+
+echo "== The runtime against plain Qt, under openbox in Xvfb =="
+QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$suite_root/bench/under_openbox.sh" \
+    "$bin/paced_bench" "$@"
 
 echo "== Start-up and memory of every program against a bare window, offscreen =="
 QT_QPA_PLATFORM=offscreen run "$bin/startup_bench" "$@"

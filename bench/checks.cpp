@@ -2,6 +2,7 @@
 
 #include "plain_windows.h"
 
+#include "../programs/Dotspray/Form1.h"
 #include "../programs/Haltera/Form1.h"
 #include "../programs/Lullwheel/Form1.h"
 
@@ -44,6 +45,16 @@ void expectSamePixels(const QImage& suiteShot, const QImage& plainShot, const st
     }
 }
 
+// The client area of a form beside plain Qt's window, the buttons of both left out.
+void expectSameCanvas(forms::Form& form, QWidget& plain, const char* what) {
+    QCoreApplication::processEvents();
+    QWidget& client = forms::seam::clientOf(form);
+    std::vector<QRect> buttons;
+    for (QWidget* child : client.findChildren<QWidget*>()) buttons.push_back(child->geometry());
+    for (QWidget* child : plain.findChildren<QWidget*>()) buttons.push_back(child->geometry());
+    expectSamePixels(client.grab().toImage(), plain.grab().toImage(), buttons, what);
+}
+
 } // namespace
 
 void checkSameCount(Haltera::Form1& count, PlainCount& plain) {
@@ -65,15 +76,34 @@ void checkSameCount(Haltera::Form1& count, PlainCount& plain) {
 void checkSameCircle(Lullwheel::Form1& wheel, PlainWheel& plain) {
     wheel.Cls();
     plain.clear();
-    // Centre (200, 120), radius 90 pixels, in the colour 0x00336699.
-    wheel.Circle(3000, 1800, 1350, 0x00336699);
-    plain.drawCircle(200, 120, 90, QColor(0x99, 0x66, 0x33));
-    QCoreApplication::processEvents();
-    QWidget& client = forms::seam::clientOf(wheel);
-    std::vector<QRect> buttons;
-    for (QWidget* child : client.findChildren<QWidget*>()) buttons.push_back(child->geometry());
-    for (QWidget* child : plain.findChildren<QWidget*>()) buttons.push_back(child->geometry());
-    expectSamePixels(client.grab().toImage(), plain.grab().toImage(), buttons, "the circles");
+    // Centre and radius in pixels; a twip is a fifteenth of a pixel. The colour is 0x00BBGGRR.
+    struct Circle {
+        int x, y, radius;
+        forms::Color color;
+    };
+    for (const Circle& c :
+         {Circle{200, 120, 90, 0x00336699}, Circle{100, 60, 3, 0x000000FF}, Circle{400, 200, 150, 0x00FF00FF}}) {
+        wheel.Circle(15 * c.x, 15 * c.y, 15 * c.radius, c.color);
+        plain.drawCircle(c.x, c.y, c.radius, QColor(c.color & 0xFF, c.color >> 8 & 0xFF, c.color >> 16 & 0xFF));
+    }
+    expectSameCanvas(wheel, plain, "the circles");
+}
+
+void checkSameDots(Dotspray::Form1& spray, PlainSpray& plain) {
+    spray.Cls();
+    plain.clear();
+    struct Dot {
+        int x, y;
+        forms::Color color;
+    };
+    const QSize area = plain.size();
+    for (const Dot& d : {Dot{200, 120, 0x00336699}, Dot{203, 121, 0x00FF0000}, Dot{0, 0, 0x0000FF00},
+                         Dot{area.width() - 2, area.height() - 1, 0x000000FF}, Dot{-3, 50, 0x00808080}}) {
+        spray.PSet(15 * d.x, 15 * d.y, d.color);
+        plain.drawDot(d.x, d.y, qRgb(d.color & 0xFF, d.color >> 8 & 0xFF, d.color >> 16 & 0xFF));
+    }
+    plain.update();
+    expectSameCanvas(spray, plain, "the dots");
 }
 
 } // namespace bench

@@ -7,16 +7,24 @@ class Form1;
 namespace Lullwheel {
 class Form1;
 }
+namespace Dotspray {
+class Form1;
+}
 
 namespace bench {
 
 class PlainCount;
 class PlainWheel;
+class PlainSpray;
 
 // A count on each side paints the label once a pass, and both labels end showing the same pixels.
 void checkSameCount(Haltera::Form1& count, PlainCount& plain);
 
-// The same circle comes out in the same pixels on both sides.
+// The same circles (a small, a large and one cut off by the edges) come out in the same pixels on
+// both sides.
 void checkSameCircle(Lullwheel::Form1& wheel, PlainWheel& plain);
+
+// The same dots, whole and cut off by the window's edges, come out in the same pixels on both sides.
+void checkSameDots(Dotspray::Form1& spray, PlainSpray& plain);
 
 } // namespace bench

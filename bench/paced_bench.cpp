@@ -31,21 +31,25 @@ double circlesPerSecond(const std::function<bool()>& pump, const std::function<v
 }
 
 void addFigures(bench::Figures& figures, bench::Windows& w) {
-    figures.add(
-        {.name = "Lullwheel's loop, both paced to the display",
-         .unit = "circles/s",
-         .suite = [] { return circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle); },
-         .plain =
-             [&w] {
-                 return circlesPerSecond(
-                     [] {
-                         QCoreApplication::processEvents();
-                         return true;
-                     },
-                     [&w] { w.plainWheel.drawCircle(); });
-             },
-         .target = bench::atLeast(0.95),
-         .rounds = 7});
+    for (const auto ring : {bench::PlainWheel::Ring::Painter, bench::PlainWheel::Ring::Midpoint}) {
+        figures.add(
+            {.name = ring == bench::PlainWheel::Ring::Painter ? "Lullwheel's loop, paced, plain QPainter"
+                                                              : "Lullwheel's loop, paced, plain midpoint ring",
+             .unit = "circles/s",
+             .suite = [] { return circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle); },
+             .plain =
+                 [&w, ring] {
+                     w.plainWheel.ring = ring;
+                     return circlesPerSecond(
+                         [] {
+                             QCoreApplication::processEvents();
+                             return true;
+                         },
+                         [&w] { w.plainWheel.drawCircle(); });
+                 },
+             .target = bench::atLeast(1.0),
+             .rounds = 7});
+    }
 
     figures.add({.name = "Repaints a second in Lullwheel's loop",
                  .unit = "repaints/s",
@@ -59,7 +63,8 @@ void addFigures(bench::Figures& figures, bench::Windows& w) {
                  .target = bench::atLeast(50),
                  .rounds = 5});
 
-    figures.add(bench::halteraCount(w));
+    figures.add(bench::halteraCount(w, bench::PlainLabel::Edge::Panel));
+    figures.add(bench::halteraCount(w, bench::PlainLabel::Edge::Filled));
 
     // One tick as the timer raises it, then events for as long as the timer's interval.
     figures.add({.name = "Screen updates of one Dotspray tick",

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <tuple>
 
 namespace bench {
 
@@ -38,8 +39,22 @@ PlainLabel::PlainLabel(QWidget* parent) : QWidget(parent) {
 
 void PlainLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QBrush white(Qt::white);
-    qDrawWinPanel(&painter, rect(), palette(), true, &white);
+    if (edge == Edge::Panel) {
+        const QBrush white(Qt::white);
+        qDrawWinPanel(&painter, rect(), palette(), true, &white);
+    } else {
+        painter.fillRect(rect(), Qt::white);
+        // Top and left, then bottom and right, which take the corners: grey and white outside,
+        // black and light grey inside.
+        for (const auto& [r, topLeft, bottomRight] :
+             {std::tuple{rect(), palette().dark().color(), palette().light().color()},
+              std::tuple{rect().adjusted(1, 1, -1, -1), palette().shadow().color(), palette().midlight().color()}}) {
+            painter.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
+            painter.fillRect(r.left(), r.top(), 1, r.height(), topLeft);
+            painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+            painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
+        }
+    }
     painter.setPen(Qt::black);
     painter.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
@@ -128,10 +143,58 @@ void PlainWheel::drawCircle() {
 // A thin circle on a whole-pixel square, which the painter draws by its fast midpoint method.
 void PlainWheel::drawCircle(int centreX, int centreY, int radius, QColor color) {
     const QRect square(centreX - radius, centreY - radius, 2 * radius, 2 * radius);
-    QPainter painter(&image_);
-    painter.setPen(color);
-    painter.drawEllipse(square);
+    if (ring == Ring::Painter || radius == 0) {
+        QPainter painter(&image_);
+        painter.setPen(color);
+        painter.drawEllipse(square);
+    } else {
+        midpointRing(centreX, centreY, radius, color.rgb());
+    }
     pace(square.adjusted(-1, -1, 1, 1));
+}
+
+// The painter's pixels for that circle: the midpoint method in whole numbers over one quarter,
+// from the top while the ring is flatter than a diagonal, then row by row down to the middle, each
+// pixel mirrored into the other three quarters.
+void PlainWheel::midpointRing(int centreX, int centreY, int radius, QRgb rgb) {
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const QRect inside = image_.rect();
+    // Most rings lie inside the image: those are drawn without a test for each pixel.
+    const bool whole = inside.contains(QRect(centreX - radius, centreY - radius, 2 * radius + 1, 2 * radius + 1));
+    const auto plot = [&](int x, int y) {
+        for (const int row : {centreY - y, centreY + y}) {
+            if (!whole && (row < 0 || row >= inside.height())) continue;
+            auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
+            for (const int column : {centreX - x, centreX + x})
+                if (whole || (column >= 0 && column < inside.width())) line[column] = rgb;
+        }
+    };
+    int x = 0;
+    int y = radius;
+    long d = 5 - 4L * radius;
+    plot(x, y);
+    while (y >= x + 2) {
+        if (d >= 0) {
+            d += 8L * (x - y) + 20;
+            --y;
+        } else {
+            d += 8L * x + 12;
+        }
+        ++x;
+        plot(x, y);
+    }
+    d = (2L * x + 1) * (2L * x + 1) + 4L * (y - 1) * (y - 1) - 4L * radius * radius;
+    while (y > 0) {
+        if (d < 0) {
+            d += 8L * (x - y) + 20;
+            ++x;
+        } else {
+            d += -8L * y + 12;
+        }
+        --y;
+        plot(x, y);
+    }
 }
 
 void PlainWheel::clear() {
@@ -142,22 +205,57 @@ void PlainWheel::clear() {
 PlainSpray::PlainSpray() : PlainCanvas("Plain Qt dots") {
     (new QPushButton("&Draw Points", this))->setGeometry(328, 208, 81, 33);
     (new QPushButton("E&xit", this))->setGeometry(32, 208, 81, 33);
+    constexpr double Radius = 5;
+    for (int row = -5; row < 5; ++row) {
+        const double across = Radius * Radius - (row + 0.5) * (row + 0.5);
+        int first = 0;
+        while ((first - 0.5) * (first - 0.5) < across) --first;
+        dotRows_.push_back({row, first});
+    }
+}
+
+QRect PlainSpray::drawDot(int x, int y, QRgb rgb) {
+    QPainter painter;
+    if (rows == Rows::Painter) painter.begin(&image_);
+    return fillDot(painter, x, y, rgb);
+}
+
+QRect PlainSpray::fillDot(QPainter& painter, int x, int y, QRgb rgb) {
+    if (rows == Rows::Painter) {
+        const QColor color(rgb);
+        for (const DotRow& r : dotRows_) painter.fillRect(x + r.first, y + r.row, -2 * r.first, 1, color);
+    } else {
+        uchar* const bits = image_.bits();
+        const qsizetype stride = image_.bytesPerLine();
+        for (const DotRow& r : dotRows_) {
+            const int row = y + r.row;
+            const int left = std::max(x + r.first, 0);
+            const int right = std::min(x - r.first, image_.width());
+            if (row < 0 || row >= image_.height() || left >= right) continue;
+            auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
+            std::fill(line + left, line + right, rgb);
+        }
+    }
+    return QRect(x - 5, y - 5, 10, 10);
 }
 
 void PlainSpray::tick() {
-    QPainter painter(&image_);
-    painter.setPen(Qt::NoPen);
+    QPainter painter;
+    if (rows == Rows::Painter) painter.begin(&image_);
     QRect drawn;
     for (int point = 0; point < 100; ++point) {
         const int x = static_cast<int>(unit_(random_) * static_cast<float>(width()));
         const int y = static_cast<int>(unit_(random_) * static_cast<float>(height()));
         const auto part = [this] { return static_cast<int>(256 * unit_(random_)); };
-        painter.setBrush(QColor(part(), part(), part()));
-        const QRect square(x - 5, y - 5, 10, 10);
-        painter.drawEllipse(square);
-        drawn |= square;
+        const QRgb rgb = qRgb(part(), part(), part());
+        drawn |= fillDot(painter, x, y, rgb);
     }
     update(drawn);
+}
+
+void PlainSpray::clear() {
+    image_.fill(Qt::white);
+    update();
 }
 
 PaintCounter::PaintCounter(QWidget& widget) { widget.installEventFilter(this); }

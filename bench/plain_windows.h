@@ -9,16 +9,22 @@
 #include <QWidget>
 
 #include <random>
+#include <vector>
 
+class QPainter;
 class QPushButton;
 
 namespace bench {
 
-// Haltera's label: a sunken two-pixel edge and centred bold text, as the runtime paints it.
+// Haltera's label: a sunken two-pixel edge and centred bold text, as the runtime paints it. The edge
+// comes from Qt's panel, drawn with pen lines as a plain programmer would, or from eight filled
+// one-pixel rectangles, as the runtime draws it; both give the same pixels.
 class PlainLabel : public QWidget {
 public:
+    enum class Edge { Panel, Filled };
     explicit PlainLabel(QWidget* parent);
     QString text;
+    Edge edge = Edge::Panel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,12 +60,16 @@ protected:
     std::uniform_real_distribution<float> unit_{0.0f, 1.0f};
 };
 
-// Lullwheel's window: each call draws one circle of random radius and colour round the middle.
-// Paced, it asks for a repaint at most once per display frame, as a loop that draws on every pass
-// must so as not to wait for the window system on every pass.
+// Lullwheel's window: each call draws one circle of random radius and colour round the middle, by
+// the painter's ellipse as a plain programmer would, or by the midpoint method pixel by pixel
+// straight into the image's rows, the algorithm the runtime uses; both give the same pixels. Paced, it asks for a
+// repaint at most once per display frame, as a loop that draws on every pass must so as not to wait for the window
+// system on every pass.
 class PlainWheel : public PlainCanvas {
 public:
+    enum class Ring { Painter, Midpoint };
     explicit PlainWheel(bool paced = false);
+    Ring ring = Ring::Painter;
     void drawCircle();
     void drawCircle(int centreX, int centreY, int radius, QColor color);
     void clear();
@@ -67,6 +77,7 @@ public:
 
 private:
     void pace(const QRect& area);
+    void midpointRing(int centreX, int centreY, int radius, QRgb rgb);
 
     bool paced_;
     QRect waiting_;
@@ -75,11 +86,28 @@ private:
 };
 
 // Dotspray's window: each tick draws a hundred dots 10 pixels across at random places, in random
-// colours, with the painter's ellipses.
+// colours. A dot is the pixels whose middles lie within 5 pixels of the corner its point falls on
+// (the painter's ellipse comes out a pixel short on one side), so its rows are worked out once and
+// each dot fills them: through the painter's fillRect, or written straight into the image's rows.
 class PlainSpray : public PlainCanvas {
 public:
+    enum class Rows { Painter, Straight };
     PlainSpray();
+    Rows rows = Rows::Painter;
     void tick();
+    // One dot whose point falls in the pixel (x, y); the area it changed.
+    QRect drawDot(int x, int y, QRgb rgb);
+    void clear();
+
+private:
+    QRect fillDot(QPainter& painter, int x, int y, QRgb rgb);
+
+    // One row of a dot: its columns from `first` to before `-first`, round the dot's corner.
+    struct DotRow {
+        int row;
+        int first;
+    };
+    std::vector<DotRow> dotRows_;
 };
 
 // Counts the paint events a widget receives, from outside it.

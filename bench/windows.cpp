@@ -21,14 +21,23 @@ Windows::Windows(bool pacedWheel)
     settleWindows();
 }
 
-Figure halteraCount(Windows& w) {
+Figure halteraCount(Windows& w, PlainLabel::Edge edge) {
     // Start's own handler, raised as a click raises it.
-    return {.name = "Haltera's count (1000 passes)",
-            .unit = "ms",
+    const bool filled = edge == PlainLabel::Edge::Filled;
+    return {.name = filled ? "Haltera's count, plain edge filled" : "Haltera's count, plain edge by qDrawWinPanel",
+            .unit = "ms/1000",
             .suite = [&w] { return 1e3 * secondsFor(1, [&w] { w.count.cmdStart.Click.raise(); }); },
-            .plain = [&w] { return 1e3 * secondsFor(1, [&w] { w.plainCount.count(); }); },
+            .plain =
+                [&w, edge] {
+                    w.plainCount.label().edge = edge;
+                    return 1e3 * secondsFor(1, [&w] { w.plainCount.count(); });
+                },
             .target = atMost(1.0),
-            .check = [&w] { checkSameCount(w.count, w.plainCount); }};
+            .check =
+                [&w, edge] {
+                    w.plainCount.label().edge = edge;
+                    checkSameCount(w.count, w.plainCount);
+                }};
 }
 
 } // namespace bench

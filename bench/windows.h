@@ -23,7 +23,8 @@ struct Windows {
     PlainSpray plainSpray;
 };
 
-// Haltera's count on both sides, which each window system gives its own figure.
-Figure halteraCount(Windows& w);
+// Haltera's count on both sides, which each window system gives its own figure, against a plain
+// label whose edge is drawn as `edge` says.
+Figure halteraCount(Windows& w, PlainLabel::Edge edge);
 
 } // namespace bench
