@@ -83,11 +83,29 @@ private:
 
 QWidget* ImageState::makeWidget(QWidget* parent) { return new ImageWidget(parent, *this); }
 
+// The focus of a picture box, over its canvas and the controls in it, which cover the box itself.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget& box) : QWidget(&box), box_(box) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintFocus(box_, painter, rect());
+    }
+
+private:
+    QWidget& box_;
+};
+
 // A border around the canvas on which the picture and the drawing show.
 class PictureBoxWidget : public QWidget {
 public:
     PictureBoxWidget(QWidget* parent, const State& state, const Picture& picture, const bool& border)
-        : QWidget(parent), canvas(new CanvasWidget(this, state, &picture)), border_(border) {}
+        : QWidget(parent), canvas(new CanvasWidget(this, state, &picture)), border_(border), focusMark_(*this) {}
 
     CanvasWidget* canvas;
 
@@ -97,6 +115,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         canvas->setGeometry(rect().adjusted(inset(), inset(), -inset(), -inset()));
+        focusMark_.setGeometry(rect());
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        focusMark_.raise();
+        focusMark_.show();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        focusMark_.hide();
     }
     void paintEvent(QPaintEvent*) override {
         if (!border_) return;
@@ -106,6 +134,7 @@ protected:
 
 private:
     const bool& border_;
+    FocusMark focusMark_;
 };
 
 class PictureBoxState : public ViewedBy<PictureBoxWidget>, public ContainerState {

@@ -217,6 +217,7 @@ int run(const Program& program, int argc, char** argv) {
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         application = start::openApplication(argc, argv, program.Title);
     }
+    useStandardLook();
 
     // A new run: nothing that the one before set, drew or counted reaches it.
     runSlot() = std::make_unique<Run>();

@@ -58,6 +58,9 @@ bool timersHeld();
 // After the run: whether a snapshot was asked for and never taken (it says so on standard error).
 bool snapshotMissing();
 
+// Every run shows its windows in the one standard style and palette, whatever the desktop's theme.
+void useStandardLook();
+
 // The trace (FORMS_TRACE): opened when the program starts, closed when it ends. A line is indented
 // by the depth of the handlers running.
 void openTrace();

@@ -5,6 +5,7 @@
 #include <forms/scrollbars.h>
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -23,6 +24,12 @@ public:
     using QScrollBar::QScrollBar;
 
 protected:
+    // The style draws no focus on a scroll bar; a keyboard user must still see where it is.
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        QPainter painter(this);
+        paintFocus(*this, painter, rect());
+    }
     void keyPressEvent(QKeyEvent* event) override {
         const bool minAtEnd = invertedAppearance();
         const SliderAction back = minAtEnd ? SliderSingleStepAdd : SliderSingleStepSub;

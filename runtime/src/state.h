@@ -240,6 +240,9 @@ void checkRange(double value, double low, double high, const char* property);
 // Colours as Qt's own controls show them: the background and the caption.
 void showWindowColors(QWidget& widget, Color back, Color fore);
 
+// The focus frame of a control whose style shows none, as the style shows it on its own controls.
+void paintFocus(QWidget& widget, QPainter& painter, const QRect& area);
+
 // The single-line border of labels, images and picture boxes: two pixels, sunken.
 inline constexpr int BorderPixels = 2;
 void paintBorder(QPainter& painter, const QRect& outer);
