@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
-#include <QStyleFactory>
+#include <QStyle>
 #include <QWidget>
 
 #include <gtest/gtest.h>

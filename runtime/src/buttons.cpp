@@ -46,6 +46,7 @@ public:
     using ViewedBy<W>::ViewedBy;
     QWidget* makeWidget(QWidget* parent) override { return new W(parent); }
     void showCaption() override { this->view().setText(toQString(this->caption)); }
+    bool captioned() const override { return true; }
 };
 
 class PushState : public ButtonState<AccessKeyButton<QPushButton>> {

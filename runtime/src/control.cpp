@@ -143,6 +143,11 @@ ControlState::~ControlState() {
     delete widget.data();
 }
 
+void ControlState::makeView() {
+    widget = makeWidget(container.childParent);
+    if (!captioned()) widget->setAccessibleName(toQString(name));
+}
+
 void ControlState::showPlace() {
     widget->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }

@@ -1,5 +1,6 @@
 // Forms: the window, its client area, its properties, showing it modeless or modal.
 
+#include "accessible.h"
 #include "form_state.h"
 #include "picture_data.h"
 #include "runtime.h"
@@ -40,6 +41,10 @@ FormState::FormState(const FormLayout& layout)
     : window(std::make_unique<FormWindow>(*this)), client(new CanvasWidget(window.get(), *this)),
       fillColor(layout.FillColor), icon(layout.Icon) {
     childParent = client;
+    // A window named by its caption, and its drawing surface, named by the form's Name.
+    describeAs(*window, QAccessible::Window);
+    describeAs(*client, QAccessible::Canvas);
+    client->setAccessibleName(toQString(layout.Name));
     client->surface.drawWidth = layout.DrawWidth;
     layoutPlace = QRect(toPixels(layout.Left), toPixels(layout.Top), toPixels(layout.Width), toPixels(layout.Height));
     window->setWindowState(windowStateFor(layout.WindowState));
@@ -103,6 +108,11 @@ std::vector<ControlState*> FormState::tabOrder() const {
     std::stable_sort(order.begin(), order.end(),
                      [](const ControlState* a, const ControlState* b) { return a->tabIndex < b->tabIndex; });
     return order;
+}
+
+void FormState::nameByLabels() {
+    const std::vector<ControlState*> order = tabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) order[i - 1]->nameNext(*order[i]);
 }
 
 void FormState::focusFirstControl() {
@@ -208,6 +218,7 @@ void Form::Show(std::int16_t style) {
         traceLine(Name + (style == Modal ? " shown modally" : " shown"));
         core.shown = true;
         core.applyPlace();
+        core.nameByLabels();
         core.window->show();
         core.focusFirstControl();
     } else {

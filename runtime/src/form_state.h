@@ -73,6 +73,7 @@ public:
 
     // The controls that have a tab index, lowest first; those of equal index in the form's order.
     std::vector<ControlState*> tabOrder() const;
+    void nameByLabels();
     void focusFirstControl();
 };
 

@@ -48,6 +48,7 @@ public:
         return childParent;
     }
     void showCaption() override { view().setTitle(toQString(caption)); }
+    bool captioned() const override { return true; }
     void showColors() override { showWindowColors(view(), backColor, foreColor); }
     Font childFont() const override { return shownFont(); }
 };

@@ -1,5 +1,6 @@
 // The two controls that show a picture: the image and the picture box, and their widgets.
 
+#include "accessible.h"
 #include "picture_data.h"
 #include "state.h"
 #include "surface.h"
@@ -81,7 +82,11 @@ private:
     bool doubled_ = false;
 };
 
-QWidget* ImageState::makeWidget(QWidget* parent) { return new ImageWidget(parent, *this); }
+QWidget* ImageState::makeWidget(QWidget* parent) {
+    auto* image = new ImageWidget(parent, *this);
+    describeAs(*image, QAccessible::Graphic);
+    return image;
+}
 
 // The focus of a picture box, over its canvas and the controls in it, which cover the box itself.
 class FocusMark : public QWidget {
@@ -155,6 +160,10 @@ public:
     QWidget* makeWidget(QWidget* parent) override {
         auto* box = new PictureBoxWidget(parent, *this, picture, border);
         box->setFocusPolicy(Qt::StrongFocus);
+        // Docked at the top, a picture box holds a program's tool bar.
+        describeAs(*box, align == AlignTop ? QAccessible::ToolBar : QAccessible::Graphic);
+        describeAs(*box->canvas, QAccessible::Canvas);
+        box->canvas->setAccessibleName(toQString(name));
         childParent = box->canvas;
         return box;
     }

@@ -1,6 +1,7 @@
 // The shape and line controls, and the widgets that draw them over the drawing and under the other
 // controls. They take no input.
 
+#include "accessible.h"
 #include "state.h"
 
 #include <forms/form.h>
@@ -45,6 +46,7 @@ public:
     QWidget* makeWidget(QWidget* parent) override {
         auto* figure = new W(parent, static_cast<const typename W::State&>(*this));
         figure->setAttribute(Qt::WA_TransparentForMouseEvents);
+        describeAs(*figure, QAccessible::Graphic);
         // Over the drawing, under the other controls.
         figure->lower();
         return figure;
@@ -121,7 +123,7 @@ class LineWidget;
 class LineState : public FigureState<LineWidget> {
 public:
     LineState(Container& parent, const Line::Layout& layout)
-        : FigureState(parent), x1(layout.X1), y1(layout.Y1), x2(layout.X2), y2(layout.Y2),
+        : FigureState(parent, layout.Name), x1(layout.X1), y1(layout.Y1), x2(layout.X2), y2(layout.Y2),
           borderWidth(layout.BorderWidth), borderColor(layout.BorderColor) {}
 
     float x1, y1, x2, y2;

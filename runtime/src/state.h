@@ -146,6 +146,7 @@ public:
     Form& form;
     ContainerState& container;
     QPointer<QWidget> widget;
+    std::string name;
     int tabIndex = -1;
     float left = 0, top = 0, width = 0, height = 0;
 
@@ -159,19 +160,25 @@ public:
 
     // Makes the kind's widget inside the container.
     virtual QWidget* makeWidget(QWidget* parent) = 0;
-    void makeView() final { widget = makeWidget(container.childParent); }
+    void makeView() final;
+
+    // Assistive technology names a control by its caption, where it has one; one without is named
+    // by the label before it in tab order, or else by its Name.
+    virtual bool captioned() const { return false; }
+    virtual void nameNext(ControlState&) {}
 
     bool takesFocus() const;
 
     // Every control's layout gives its place; one that can take the focus, its tab index.
     template <class L>
     ControlState(Container& parent, const L& layout)
-        : form(parent.owner()), container(Access::container(parent)), left(layout.Left), top(layout.Top),
-          width(layout.Width), height(layout.Height) {
+        : form(parent.owner()), container(Access::container(parent)), name(layout.Name), left(layout.Left),
+          top(layout.Top), width(layout.Width), height(layout.Height) {
         if constexpr (requires { layout.TabIndex; }) tabIndex = layout.TabIndex;
     }
     // A control placed otherwise: a line by its ends.
-    explicit ControlState(Container& parent) : form(parent.owner()), container(Access::container(parent)) {}
+    ControlState(Container& parent, std::string name)
+        : form(parent.owner()), container(Access::container(parent)), name(std::move(name)) {}
 };
 
 // A control whose widget is a W.

@@ -1,5 +1,6 @@
 // Labels, text boxes and combo boxes: the controls that show or take text, and their widgets.
 
+#include "accessible.h"
 #include "form_state.h"
 #include "runtime.h"
 #include "state.h"
@@ -47,6 +48,13 @@ public:
 
     QWidget* makeWidget(QWidget* parent) override;
     void showCaption() override;
+    bool captioned() const override { return true; }
+    // A label before a control without a caption of its own names it, as screen readers expect.
+    void nameNext(ControlState& next) override {
+        if (next.captioned()) return;
+        named_ = &next;
+        showCaption();
+    }
     void showColors() override { widget->update(); }
     void showFont() override {
         ControlState::showFont();
@@ -66,6 +74,10 @@ public:
             }
         }
     }
+
+private:
+    // A control of the same form, which lives as long as the label.
+    ControlState* named_ = nullptr;
 };
 
 class LabelWidget : public QWidget {
@@ -85,6 +97,8 @@ public:
         key_ = key;
         accessKey_ = key.isEmpty() ? 0 : grabShortcut(key);
     }
+    const QString& caption() const { return caption_; }
+    const QKeySequence& accessKey() const { return key_; }
 
 protected:
     bool event(QEvent* event) override {
@@ -117,11 +131,26 @@ private:
     int accessKey_ = 0;
 };
 
-QWidget* LabelState::makeWidget(QWidget* parent) { return new LabelWidget(parent, *this); }
+QWidget* LabelState::makeWidget(QWidget* parent) {
+    auto* label = new LabelWidget(parent, *this);
+    describeAs(*label, QAccessible::StaticText);
+    return label;
+}
 
 void LabelState::showCaption() {
-    view().showCaption();
-    widget->update();
+    LabelWidget& label = view();
+    label.showCaption();
+    label.update();
+    // A new name is announced to assistive technology. A label without a caption yet is named
+    // as its Name says, and names no other control.
+    const QString shown = shownCaption(label.caption());
+    const QString key = label.accessKey().toString(QKeySequence::NativeText);
+    label.setAccessibleName(shown.isEmpty() ? toQString(name) : shown);
+    describeAccessKey(label, key);
+    if (named_) {
+        named_->widget->setAccessibleName(shown.isEmpty() ? toQString(named_->name) : shown);
+        describeAccessKey(*named_->widget, key);
+    }
 }
 
 // A text box: one line or many. The text is the user's to edit: it lives in the widget (pulled).
