@@ -110,8 +110,10 @@ library=$(find "$prefix" -name 'libforms.so.*.*' | head -n 1)
 [ -n "$library" ] || fail "libforms is not installed"
 if [ -n "$library" ]; then
     readelf -d "$library" | grep -q "SONAME.*\[libforms\.so\.[0-9]*\]" || fail "libforms has no soname"
-    # Only the runtime's own interface is exported: nothing of Qt's, nothing of its inside.
-    exported=$(nm -D -C --defined-only "$library" | awk '{ $1 = ""; $2 = ""; print }' | sed 's/^ *//')
+    # Only the runtime's own interface is exported: nothing of Qt's, nothing of its inside. Weak
+    # symbols are left out: an unoptimised build keeps out-of-line copies of the inline functions
+    # of Qt's headers (QWidget::size()), which every library using them holds alike.
+    exported=$(nm -D -C --defined-only "$library" | awk '$2 !~ /^[WwVvu]$/ { $1 = ""; $2 = ""; print }' | sed 's/^ *//')
     outside=$(grep -v -F 'forms::' <<< "$exported" | grep -v -E '(^|[^A-Za-z_])std::' |
         grep -v -x -E '__bss_start|_edata|_end' | head -n 5)
     [ -z "$outside" ] || fail "libforms exports what is not its own: $outside"

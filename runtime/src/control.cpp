@@ -63,20 +63,6 @@ template void assign(const Accessor<Picture>&, State&, const Picture&);
 
 void raise(const EventSource& source, const std::function<std::vector<Variant>()>& arguments,
            const std::function<void()>& handler) {
-    if (traceOn) [[unlikely]] {
-        std::vector<std::string> shown;
-        std::size_t i = 0;
-        for (const Variant& argument : arguments()) shown.push_back(traceValue(source.argumentNames[i++], argument));
-        traceEvent(*source.form, source.control, source.name, source.argumentNames, shown);
-        // A handler inside which others ran says where it ends, so that the lines after it are
-        // read as its caller's.
-        const std::uint64_t begun = currentRun().handlersBegun;
-        dispatch(handler);
-        if (traceOn && currentRun().handlersBegun > begun + 1)
-            traceLine("end of " + source.form->Name + "." + (source.control ? source.control->Name : "Form") + "_" +
-                      source.name);
-        return;
-    }
     RunningEvents& running = currentRun().running;
     {
         std::lock_guard lock(running.mutex);
@@ -91,7 +77,21 @@ void raise(const EventSource& source, const std::function<std::vector<Variant>()
             running.events.pop_back();
         }
     } ended{running};
+    if (!traceOn) [[likely]] {
+        dispatch(handler);
+        return;
+    }
+    std::vector<std::string> shown;
+    std::size_t i = 0;
+    for (const Variant& argument : arguments()) shown.push_back(traceValue(source.argumentNames[i++], argument));
+    traceEvent(*source.form, source.control, source.name, source.argumentNames, shown);
+    // A handler inside which others ran says where it ends, so that the lines after it are read as
+    // its caller's. Named before it runs: it may unload its form, which is then gone after it.
+    const std::string name =
+        handlerName(source.form->Name, source.control ? source.control->Name : std::string(), source.name);
+    const std::uint64_t begun = currentRun().handlersBegun;
     dispatch(handler);
+    if (traceOn && currentRun().handlersBegun > begun + 1) traceLine("end of " + name);
 }
 
 std::string handlerName(const std::string& form, const std::string& control, const char* event) {
