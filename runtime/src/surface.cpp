@@ -417,8 +417,6 @@ constexpr const char* CircleArguments[] = {"X", "Y", "Radius", "Color"};
 
 void traceDrawing(const SurfaceCore& surface, const char* method, std::vector<Variant> arguments,
                   const char* const* names) {
-    if (!traceOn) [[likely]]
-        return;
     // A colour left out is the ForeColor the method draws in.
     if (arguments.back().isEmpty())
         arguments.back() = Variant::longValue(static_cast<std::int32_t>(surface.foreColor()));
@@ -435,7 +433,9 @@ void Canvas::PSet(const Variant& x, const Variant& y) { PSet(x, y, Variant()); }
 
 void Canvas::PSet(const Variant& x, const Variant& y, const Variant& color) {
     stopIfEnding();
-    traceDrawing(*surface_, "PSet", {x, y, color}, PointArguments);
+    // The arguments are gathered only for a trace: drawing is the hot path.
+    if (traceOn) [[unlikely]]
+        traceDrawing(*surface_, "PSet", {x, y, color}, PointArguments);
     surface_->dot(x.toNumber(), y.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
@@ -445,7 +445,8 @@ void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const
 
 void Canvas::Line(const Variant& x1, const Variant& y1, const Variant& x2, const Variant& y2, const Variant& color) {
     stopIfEnding();
-    traceDrawing(*surface_, "Line", {x1, y1, x2, y2, color}, LineArguments);
+    if (traceOn) [[unlikely]]
+        traceDrawing(*surface_, "Line", {x1, y1, x2, y2, color}, LineArguments);
     surface_->line(x1.toNumber(), y1.toNumber(), x2.toNumber(), y2.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
@@ -453,7 +454,8 @@ void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius) {
 
 void Canvas::Circle(const Variant& x, const Variant& y, const Variant& radius, const Variant& color) {
     stopIfEnding();
-    traceDrawing(*surface_, "Circle", {x, y, radius, color}, CircleArguments);
+    if (traceOn) [[unlikely]]
+        traceDrawing(*surface_, "Circle", {x, y, radius, color}, CircleArguments);
     surface_->circle(x.toNumber(), y.toNumber(), radius.toNumber(), colorOr(color, surface_->foreColor()));
 }
 
