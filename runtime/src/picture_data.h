@@ -11,13 +11,14 @@
 namespace forms::detail {
 
 struct PictureData {
-    QImage image;              // the first image of the file, which controls show
-    std::vector<QImage> sizes; // each distinct size the file holds once (an icon holds several)
+    QImage image;              // what controls show: a bitmap's first image, an icon's largest
+    std::vector<QImage> sizes; // what a window icon shows: each distinct size of an icon that a
+                               // window icon may take, once; or the image, made small enough
 };
 
 const QImage* imageOf(const Picture& picture);
 
-// A form's icon: every size its picture holds, or the runtime's own icon.
+// A form's icon: every size its picture holds for one, or the runtime's own icon.
 QIcon iconOf(const Picture& picture);
 
 } // namespace forms::detail

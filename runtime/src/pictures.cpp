@@ -19,16 +19,6 @@ const QImage* imageOf(const Picture& picture) { return picture.isEmpty() ? nullp
 
 namespace {
 
-// The picture a file holds; null when it is no picture or claims more than it holds.
-std::shared_ptr<PictureData> readPicture(QIODevice& device) {
-    std::vector<QImage> images = readPictureFile(device);
-    if (images.empty()) return nullptr;
-    auto data = std::make_shared<PictureData>();
-    data->image = images.front();
-    data->sizes = std::move(images);
-    return data;
-}
-
 // The runtime's own icon, for forms whose layout gives none: a small window with its caption bar.
 QIcon drawnIcon() {
     QIcon icon;
@@ -71,7 +61,7 @@ namespace {
 // A broken bitmap is no picture, although Qt's reader would fill in what it lacks.
 std::shared_ptr<PictureData> readWholePicture(QIODevice& device, const std::string& path) {
     if (auto fault = bitmapFault(device)) throw Error::invalidPicture(path, "not a picture (" + *fault + ")");
-    auto data = readPicture(device);
+    auto data = readPictureFile(device);
     if (!data) throw Error::invalidPicture(path, "not a picture");
     return data;
 }

@@ -105,14 +105,10 @@ QByteArray le16(int v) {
     qToLittleEndian<quint16>(static_cast<quint16>(v), bytes.data());
     return bytes;
 }
+
 QByteArray le32(qint64 v) {
     QByteArray bytes(4, 0);
     qToLittleEndian<quint32>(static_cast<quint32>(v), bytes.data());
-    return bytes;
-}
-QByteArray be32(qint64 v) {
-    QByteArray bytes(4, 0);
-    qToBigEndian<quint32>(static_cast<quint32>(v), bytes.data());
     return bytes;
 }
 
@@ -140,25 +136,13 @@ QByteArray png(const QImage& image) {
     return bytes;
 }
 
-quint32 crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
+QByteArray bytesOf(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-QByteArray chunk(const QByteArray& type, const QByteArray& data) {
-    return be32(data.size()) + type + data + be32(crc32(type + data));
-}
-
-// A PNG of 8-bit RGB rows, as written here rather than by Qt: its header may claim any size, and
-// its data packs rows of one colour as tightly as deflate can.
+// A PNG of black rows whose header may claim any size, only so many of them stored.
 QByteArray handMadePng(int width, int height, int rowsWritten) {
-    const QByteArray header = be32(width) + be32(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
-    const QByteArray rows(qint64{rowsWritten} * (1 + 3 * qint64{width}), 0);
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) + chunk("IEND", {});
+    return bytesOf(forms::testing::pngOfOneColour(width, height, 0, rowsWritten));
 }
 
 struct IconEntry {
@@ -233,10 +217,35 @@ TEST_F(PictureFiles, AnIconKeepsEachDistinctSizeOnce) {
     entries.push_back({png(wider), 16}); // a PNG whose directory entry says 16 is still 24 wide
     entries.push_back({png(wider), 16});
     const forms::Picture picture = forms::loadPicture(write("sizes.ico", icon(entries)).toStdString());
-    EXPECT_EQ(sizeText({picture.pixelWidth(), picture.pixelHeight()}), "16x16");
+    EXPECT_EQ(sizeText({picture.pixelWidth(), picture.pixelHeight()}), "48x48"); // a picture shows the largest
     const IconSeen seen = seenAsIcon(picture);
     EXPECT_EQ(seen.sizes, (std::vector<std::string>{"16x16", "32x32", "48x48", "24x24"}));
     EXPECT_EQ(seen.corner, 0xFF000000); // the first of each size
+}
+
+// A window icon takes the sizes a desktop draws, up to 256 x 256, and none larger is decoded but the
+// one a picture shows; an icon of larger sizes only gives its window the largest, made small enough.
+TEST_F(PictureFiles, AWindowIconTakesOnlyTheSizesADesktopDraws) {
+    struct Case {
+        std::string name;
+        std::vector<int> sides;
+        std::string shown;
+        std::vector<std::string> window;
+    };
+    const std::vector<Case> cases = {
+        {"small and large.ico", {16, 400, 32}, "400x400", {"16x16", "32x32"}},
+        {"large only.ico", {300, 500}, "500x500", {"256x256"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::uint8_t>> images;
+        for (int side : c.sides) images.push_back(forms::testing::pngOfOneColour(side, side, 0x00336699));
+        const std::string path = write(c.name, bytesOf(forms::testing::iconOf(images))).toStdString();
+        const forms::Picture picture = forms::loadPicture(path);
+        EXPECT_EQ(sizeText({picture.pixelWidth(), picture.pixelHeight()}), c.shown) << c.name;
+        const IconSeen seen = seenAsIcon(picture);
+        EXPECT_EQ(seen.sizes, c.window) << c.name;
+        EXPECT_EQ(seen.corner, qRgb(0x99, 0x66, 0x33)) << c.name;
+    }
 }
 
 TEST_F(PictureFiles, OrdinaryPicturesLoad) {

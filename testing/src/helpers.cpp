@@ -28,6 +28,13 @@ Color Snapshot::pixel(int x, int y) const {
     return seam::fromQColor(data_->image.pixelColor(x, y));
 }
 
+Snapshot snapshotFile(const std::filesystem::path& path) {
+    auto data = std::make_shared<detail::SnapshotData>();
+    data->image = QImage(QString::fromStdString(path.string()), "PNG").convertToFormat(QImage::Format_RGB32);
+    if (data->image.isNull()) ADD_FAILURE() << "No snapshot in " << path;
+    return Snapshot(std::move(data));
+}
+
 int Snapshot::count(Color color) const { return count(color, 0, 0, width(), height()); }
 
 int Snapshot::count(Color color, int left, int top, int w, int h) const {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -230,7 +232,76 @@ Color tableEntry(const Bytes& bytes, std::size_t at) {
 }
 
 std::size_t rowBytes(int width, int bits) { return (static_cast<std::size_t>(width) * bits + 31) / 32 * 4; }
+
+std::uint32_t bigEndianField(const Bytes& bytes, std::size_t offset) {
+    return static_cast<std::uint32_t>(bytes.at(offset) << 24 | bytes.at(offset + 1) << 16 | bytes.at(offset + 2) << 8 |
+                                      bytes.at(offset + 3));
+}
+
+void putBigEndian(Bytes& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::uint32_t crc32(const Bytes& bytes, std::size_t from) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void putChunk(Bytes& png, const char* type, const QByteArray& data) {
+    putBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typed = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    putBigEndian(png, crc32(png, typed));
+}
 } // namespace
+
+std::vector<std::uint8_t> pngOfOneColour(int width, int height, Color colour, int rowsWritten) {
+    Bytes header;
+    putBigEndian(header, static_cast<std::uint32_t>(width));
+    putBigEndian(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits a channel, RGB, deflate, no filter, no interlace
+    QByteArray row(1 + 3 * qsizetype{width}, 0);  // each row starts with its filter, none
+    for (qsizetype x = 0; x < width; ++x) {
+        row[1 + 3 * x] = static_cast<char>(colour & 0xFF);
+        row[2 + 3 * x] = static_cast<char>(colour >> 8 & 0xFF);
+        row[3 + 3 * x] = static_cast<char>(colour >> 16 & 0xFF);
+    }
+    const QByteArray rows = row.repeated(rowsWritten < 0 ? height : rowsWritten);
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    putChunk(png, "IHDR",
+             QByteArray(reinterpret_cast<const char*>(header.data()), static_cast<qsizetype>(header.size())));
+    putChunk(png, "IDAT", qCompress(rows, 9).mid(4)); // zlib's stream, without Qt's length before it
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<std::uint8_t> iconOf(const std::vector<std::vector<std::uint8_t>>& images) {
+    Bytes icon;
+    put(icon, 0, 2);
+    put(icon, 1, 2); // an icon, not a cursor
+    put(icon, static_cast<std::uint32_t>(images.size()), 2);
+    std::size_t offset = 6 + 16 * images.size();
+    for (const Bytes& image : images) {
+        const bool png = image.size() > 24 && image[0] == 0x89;
+        const std::uint32_t width = png ? bigEndianField(image, 16) : fieldOf(image, 4, 4);
+        const std::uint32_t height = png ? bigEndianField(image, 20) : fieldOf(image, 8, 4) / 2;
+        for (const std::uint32_t side : {width, height})
+            icon.push_back(side < 256 ? static_cast<std::uint8_t>(side) : 0);
+        put(icon, 0, 2);
+        put(icon, 1, 2);
+        put(icon, 32, 2);
+        put(icon, static_cast<std::uint32_t>(image.size()), 4);
+        put(icon, static_cast<std::uint32_t>(offset), 4);
+        offset += image.size();
+    }
+    for (const Bytes& image : images) icon.insert(icon.end(), image.begin(), image.end());
+    return icon;
+}
 
 std::uint32_t StoredBitmap::field(std::size_t offset, int size) const { return fieldOf(bytes, offset, size); }
 int StoredBitmap::width() const { return static_cast<int>(field(18, 4)); }

@@ -1,8 +1,9 @@
 // Hostile ends of a program's channels: a trace into a FIFO nobody reads, a FIFO or a socket whose
 // reader stops, a pipe whose reader has gone, a device that takes nothing; a snapshot into a
-// device or a FIFO; pictures whose headers claim absurd sizes. Each case runs the program in a
-// child process of its own, so that a hang or a signal fails the case instead of ending the test
-// binary, and each must end in an orderly way with a message that says what happened.
+// device or a FIFO; pictures whose headers claim absurd sizes, or many sizes each near the limit.
+// Each case runs the program in a child process of its own, so that a hang or a signal fails the
+// case instead of ending the test binary, and each must end in an orderly way with a message that
+// says what happened.
 
 #include <forms/picture_files.h>
 #include <forms/testing.h>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,8 +44,9 @@ constexpr auto Patience = std::chrono::seconds(120);
 
 struct Ending {
     bool hung = false;
-    int signal = 0;  // the signal that ended it, if one did
-    int status = -1; // its exit status otherwise
+    int signal = 0;             // the signal that ended it, if one did
+    int status = -1;            // its exit status otherwise
+    std::int64_t peakBytes = 0; // the most memory it ever held
     std::string errors;
 
     std::string said() const {
@@ -100,10 +103,11 @@ Ending runChild(const std::vector<std::string>& arguments, std::map<std::string,
     }
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     int how = 0;
-    while (::waitpid(child, &how, WNOHANG) == 0) {
+    rusage usage{};
+    while (::wait4(child, &how, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
-            ::waitpid(child, &how, 0);
+            ::wait4(child, &how, 0, &usage);
             ending.hung = true;
             break;
         }
@@ -111,6 +115,7 @@ Ending runChild(const std::vector<std::string>& arguments, std::map<std::string,
     }
     if (!ending.hung && WIFSIGNALED(how)) ending.signal = WTERMSIG(how);
     if (!ending.hung && WIFEXITED(how)) ending.status = WEXITSTATUS(how);
+    ending.peakBytes = std::int64_t{usage.ru_maxrss} << 10;
     ending.errors = readText(errors);
     return ending;
 }
@@ -405,27 +410,67 @@ std::vector<std::uint8_t> ninetyByteIcon() {
     return icon;
 }
 
+// An icon of sixteen sizes near 4000 x 4000 in some 750 KB, each a PNG of one colour. The largest,
+// which a picture shows, lies among the others and has a colour of its own. Each size unpacks to
+// some 61 MB, within Qt's limit for one image; all of them together to almost 1 GB.
+constexpr forms::Color LargestColour = 0x00C08020;
+constexpr forms::Color OtherColour = 0x00204080;
+
+std::vector<std::uint8_t> sixteenSizes(int largest) {
+    std::vector<std::vector<std::uint8_t>> images;
+    for (int i = 0; i < 16; ++i) {
+        const int side = i == 7 ? largest : 3980 + i;
+        images.push_back(forms::testing::pngOfOneColour(side, side, i == 7 ? LargestColour : OtherColour));
+    }
+    return forms::testing::iconOf(images);
+}
+
+// What reading a picture may take beside the image it shows, whatever its file claims: Qt's limit
+// for one image.
+constexpr std::int64_t Allowance = std::int64_t{64} << 20;
+
 struct PictureCase {
     const char* name;
     std::function<std::vector<std::uint8_t>()> bytes;
+    int shownSide; // the side of the square image the picture shows; 0 when the file is no picture
 };
 
 const PictureCase pictureCases[] = {
-    {"NinetyByteIconOfAbsurdSize", ninetyByteIcon},
+    {"NinetyByteIconOfAbsurdSize", ninetyByteIcon, 0},
+    {"SixteenSizesNearTheLimit", [] { return sixteenSizes(4000); }, 4000},
+    // 4097 x 4097 at 32 bits a pixel is 32 KB beyond the limit.
+    {"SixteenSizesTheLargestBeyondTheLimit", [] { return sixteenSizes(4097); }, 0},
 };
 
 class HostilePicture : public ::testing::TestWithParam<PictureCase> {};
 
-TEST_P(HostilePicture, IsNotAPictureWithoutUndefinedBehaviour) {
+// The program loads the picture into its picture box at load and ends once its window has opened.
+// It takes no more memory than it does without the picture, but for the image it shows and the
+// allowance; a picture is shown, a file that would take more is no picture.
+TEST_P(HostilePicture, IsShownOrRefusedWithinItsBudget) {
+    const PictureCase& hostile = GetParam();
     const TestFolder folder;
     const fs::path picture = folder.path() / "hostile.ico";
-    forms::testing::writeFile(picture, GetParam().bytes());
-    const Ending ending = runChild({"--snapshot=" + (folder.path() / "window.png").string()},
-                                   {{"FORMS_TRACE", ""}, {"HOSTILE_PICTURE", picture.string()}});
+    forms::testing::writeFile(picture, hostile.bytes());
+    const Ending without = runChild({"--snapshot=" + (folder.path() / "plain.png").string()}, {{"FORMS_TRACE", ""}});
+    ASSERT_EQ(without.status, 0) << without.said();
+    const fs::path snapshot = folder.path() / "window.png";
+    const Ending ending =
+        runChild({"--snapshot=" + snapshot.string()}, {{"FORMS_TRACE", ""}, {"HOSTILE_PICTURE", picture.string()}});
     ASSERT_FALSE(ending.hung || ending.signal) << ending.said();
-    EXPECT_EQ(ending.status, 1) << ending.said();
-    EXPECT_TRUE(says(ending, "cannot be loaded: not a picture")) << ending.said();
     EXPECT_FALSE(says(ending, "runtime error")) << ending.said();
+    const std::int64_t shown = std::int64_t{hostile.shownSide} * hostile.shownSide * 4;
+    EXPECT_LE(ending.peakBytes, without.peakBytes + shown + Allowance)
+        << (ending.peakBytes - without.peakBytes) / (1 << 20) << " MB more than without the picture";
+    if (hostile.shownSide == 0) {
+        EXPECT_EQ(ending.status, 1) << ending.said();
+        EXPECT_TRUE(says(ending, "cannot be loaded: not a picture")) << ending.said();
+        return;
+    }
+    EXPECT_EQ(ending.status, 0) << ending.said();
+    // The picture box, inside its border, shows the top left of the largest size.
+    const forms::testing::PixelArea inside{8 + 2, 72 + 2, 160 - 4, 120 - 4};
+    EXPECT_EQ(forms::testing::snapshotFile(snapshot).count(LargestColour, inside), inside.width * inside.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePicture, ::testing::ValuesIn(pictureCases),

@@ -46,6 +46,15 @@ struct BrokenFile {
 // runs that leave the picture, and files that are no bitmap at all.
 std::vector<BrokenFile> brokenBitmapFiles();
 
+// A PNG of 8-bit RGB rows of one colour, written here rather than by Qt: its header may claim any
+// size, and its rows pack as tightly as deflate can (near 1000 to 1). Only the first rowsWritten
+// rows are stored (all of them unless given), so that a few bytes may claim a huge picture.
+std::vector<std::uint8_t> pngOfOneColour(int width, int height, Color colour, int rowsWritten = -1);
+
+// An icon file holding the images (PNGs, or bitmaps with their masks) one after the other behind
+// its directory, whose entries give each image's size as the image itself gives it.
+std::vector<std::uint8_t> iconOf(const std::vector<std::vector<std::uint8_t>>& images);
+
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 

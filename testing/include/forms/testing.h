@@ -125,6 +125,9 @@ private:
     std::shared_ptr<const detail::SnapshotData> data_;
 };
 
+// The snapshot a program wrote of its window (--snapshot); fails the test when the file holds none.
+Snapshot snapshotFile(const std::filesystem::path& path);
+
 // The numbers the runtime's generator gives a program that never reseeds, from its start. They
 // come from the test's own generator of the same kind, so the program's own is neither reseeded
 // nor advanced, and they may be read at any time, while a program runs too.
