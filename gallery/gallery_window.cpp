@@ -1,5 +1,6 @@
 #include "gallery_window.h"
 
+#include "handler_source.h"
 #include "preview.h"
 #include "program_list.h"
 #include "source_view.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -139,6 +141,7 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
             [this](const QModelIndex& index) { startProgramOf(list_->itemFromIndex(index), false); });
     connect(startButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), false); });
     connect(traceButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), true); });
+    connect(trace_, &TracePanel::handlerChosen, this, &GalleryWindow::showHandler);
 
     fillList(programFolder);
 }
@@ -236,7 +239,7 @@ void GalleryWindow::startProgramOf(const QTreeWidgetItem* item, bool traced) {
     }
     Launch launch{program->path};
     if (traced) {
-        launch.traceChannel = trace_->openChannel(program->name);
+        launch.traceChannel = trace_->openChannel(program->name, program->path);
     }
     const LaunchOutcome outcome = start_(launch);
     if (outcome.started) {
@@ -258,6 +261,24 @@ void GalleryWindow::startProgramOf(const QTreeWidgetItem* item, bool traced) {
     box.exec();
     // Without a window manager nobody hands the focus back once the box is gone.
     activateWindow();
+}
+
+void GalleryWindow::showHandler(const QString& programPath, const QString& handler) {
+    const Program* shown = programOf(list_->currentItem());
+    if (shown == nullptr || shown->path != programPath) {
+        // The trace of a program other than the one chosen: its source comes first.
+        for (QTreeWidgetItemIterator row(list_); *row; ++row)
+            if (const Program* program = programOf(*row); program && program->path == programPath) {
+                list_->setCurrentItem(*row);
+                break;
+            }
+        shown = programOf(list_->currentItem());
+        if (shown == nullptr || shown->path != programPath) return;
+    }
+    const std::optional<SourcePlace> place = findHandler(
+        shown->sources, [this](const QString& path) { return sources_->textOf(path); }, handler);
+    if (!place || !sources_->showLines(place->path, place->first, place->last))
+        status_->setText(tr("The definition of %1 is not in the source shown.").arg(handler));
 }
 
 } // namespace gallery

@@ -37,6 +37,8 @@ private:
     void showProgram(const QTreeWidgetItem* item);
     void showPreview(const QString& programPath, const QImage& picture);
     void startProgramOf(const QTreeWidgetItem* item, bool traced);
+    // Shows in the source the definition of a handler of that program, named as the trace names it.
+    void showHandler(const QString& programPath, const QString& handler);
 
     Starter start_;
     std::vector<Program> programs_;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <memory>
@@ -17,6 +18,9 @@
 namespace gallery {
 
 namespace {
+
+// The file a page shows, as the program lists it.
+constexpr const char* pathProperty = "sourcePath";
 
 // Keywords, types, texts, numbers, comments and preprocessor lines of C++, in quiet colours.
 class CppHighlighter : public QSyntaxHighlighter {
@@ -139,6 +143,7 @@ void SourceView::showFiles(const QStringList& files) {
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
         view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         view->setObjectName(QFileInfo(path).fileName());
+        view->setProperty(pathProperty, path);
         // Read as the file is now, which need not be as it was when the program was listed.
         QString refusal;
         if (const std::unique_ptr<QFile> file = openPlainFile(path, maxSourceBytes, refusal)) {
@@ -152,6 +157,46 @@ void SourceView::showFiles(const QStringList& files) {
         addTab(view, QFileInfo(path).fileName());
         setTabToolTip(count() - 1, Qt::convertFromPlainText(path));
     }
+}
+
+QString SourceView::textOf(const QString& path) const {
+    for (int i = 0; i < count(); ++i)
+        if (auto* page = qobject_cast<QPlainTextEdit*>(widget(i)); page && page->property(pathProperty) == path)
+            return page->toPlainText();
+    return {};
+}
+
+bool SourceView::showLines(const QString& path, int first, int last) {
+    for (int i = 0; i < count(); ++i) {
+        auto* page = qobject_cast<QPlainTextEdit*>(widget(i));
+        if (page == nullptr || page->property(pathProperty) != path) continue;
+        setCurrentIndex(i);
+        QTextDocument* document = page->document();
+        const QTextBlock from = document->findBlockByNumber(first);
+        const QTextBlock to = document->findBlockByNumber(std::max(first, last));
+        if (!from.isValid()) return false;
+        QTextCursor marked(from);
+        marked.setPosition(to.isValid() ? to.position() + to.length() - 1 : from.position(), QTextCursor::KeepAnchor);
+        // A quiet mark behind the text, in the palette's selection colour, so that every colour of the
+        // source still reads on it.
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = marked;
+        QColor behind = page->palette().color(QPalette::Highlight);
+        behind.setAlphaF(0.25f);
+        mark.format.setBackground(behind);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        page->setExtraSelections({mark});
+        // The end first and then the start, so that the start shows even when the whole does not fit.
+        QTextCursor at(document);
+        at.setPosition(marked.selectionEnd());
+        page->setTextCursor(at);
+        page->ensureCursorVisible();
+        at.setPosition(marked.selectionStart());
+        page->setTextCursor(at);
+        page->ensureCursorVisible();
+        return true;
+    }
+    return false;
 }
 
 } // namespace gallery

@@ -14,6 +14,12 @@ public:
     explicit SourceView(QWidget* parent = nullptr);
 
     void showFiles(const QStringList& files);
+
+    // The text shown for that file, or a null string when it is not shown.
+    QString textOf(const QString& path) const;
+    // Makes that file's tab current and marks its lines from first to last (counted from 0), scrolled
+    // so that they show, with the cursor at the first; false when the file is not shown.
+    bool showLines(const QString& path, int first, int last);
 };
 
 } // namespace gallery

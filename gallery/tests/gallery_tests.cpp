@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -599,10 +600,22 @@ TEST_F(GalleryTest, StartWithTraceOpensAChannelForTheProgramAndStartOpensNone) {
     EXPECT_TRUE(traceChannels_[1].isEmpty());
 }
 
-// The trace lines in the panel, as the user reads them.
-QStringList traceShown(QPlainTextEdit* trace) {
-    return trace->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+// The trace of the run whose tab is shown.
+QListView* traceView(const QWidget& window) {
+    auto* runs = window.findChild<QTabWidget*>(QStringLiteral("traceRuns"));
+    return runs && runs->currentWidget() ? runs->currentWidget()->findChild<QListView*>(QStringLiteral("trace"))
+                                         : nullptr;
 }
+
+// The lines of a trace as the user reads them, each after the place a fold's mark takes.
+QStringList traceShown(const QListView* trace) {
+    QStringList lines;
+    for (int row = 0; trace && row < trace->model()->rowCount(); ++row)
+        lines.append(trace->model()->index(row, 0).data().toString().mid(2));
+    return lines;
+}
+QStringList traceShown(const QWidget& window) { return traceShown(traceView(window)); }
+std::string traceText(const QWidget& window) { return traceShown(window).join(QLatin1Char('\n')).toStdString(); }
 
 TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
     qint64 started = 0;
@@ -615,7 +628,6 @@ TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
 
     QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_T, 't', Qt::AltModifier);
     ASSERT_TRUE(waitFor([&started] { return started != 0; })) << find<QLabel>("status")->text().toStdString();
-    auto* trace = find<QPlainTextEdit>("trace");
     const QStringList opening{
         QStringLiteral("frmTickwen loaded"),
         QStringLiteral("frmTickwen.Form_Load"),
@@ -626,12 +638,12 @@ TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
         QStringLiteral("frmTickwen shown"),
     };
     // While Tickwen runs, its start is there line by line.
-    EXPECT_TRUE(waitFor([&] { return traceShown(trace) == opening; })) << trace->toPlainText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return traceShown(*window_) == opening; })) << traceText(*window_);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(started), SIGTERM), 0);
     EXPECT_TRUE(waitFor([&] {
-        return traceShown(trace) == opening + QStringList{QStringLiteral("(Tickwen has ended)")};
-    })) << trace->toPlainText().toStdString();
+        return traceShown(*window_) == opening + QStringList{QStringLiteral("(Tickwen has ended)")};
+    })) << traceText(*window_);
 }
 
 // Runs the test going on again in a child process, so that a hang or a signal fails the test
@@ -888,14 +900,13 @@ TEST_F(GalleryTest, OneLineTellsOfEveryDescriptionNotListed) {
 }
 
 // A trace channel that the panel shows what a program writes to.
-void expectTraced(const QString& channel, QPlainTextEdit* trace, const QByteArray& line) {
+void expectTraced(const QString& channel, const QWidget& window, const QByteArray& line) {
     QLocalSocket program;
     program.connectToServer(channel);
     ASSERT_TRUE(program.waitForConnected(5000)) << program.errorString().toStdString();
     program.write(line + "\n");
     ASSERT_TRUE(program.waitForBytesWritten(5000));
-    EXPECT_TRUE(waitFor([&] { return traceShown(trace).contains(QString::fromUtf8(line)); }))
-        << trace->toPlainText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return traceShown(window).contains(QString::fromUtf8(line)); })) << traceText(window);
 }
 
 // Another user who binds the names a trace channel might have denies nothing: the channels are
@@ -910,18 +921,16 @@ TEST_F(GalleryTest, ATraceNameTakenAlreadyDeniesNoTrace) {
     }
     makeProgram(QStringLiteral("Glintor"));
     openRecordingGallery();
-    auto* trace = find<QPlainTextEdit>("trace");
-
     QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
     ASSERT_EQ(traceChannels_.size(), 1u);
-    ASSERT_FALSE(traceChannels_[0].isEmpty()) << trace->toPlainText().toStdString();
+    ASSERT_FALSE(traceChannels_[0].isEmpty()) << traceText(*window_);
     EXPECT_EQ(find<QLabel>("status")->text(), QStringLiteral("Glintor started, with its trace."));
     const QFileInfo folder{QFileInfo(traceChannels_[0]).absolutePath()};
     EXPECT_NE(folder.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     EXPECT_EQ(folder.ownerId(), ::getuid());
     EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    expectTraced(traceChannels_[0], trace, "frmGlintor loaded");
+    expectTraced(traceChannels_[0], *window_, "frmGlintor loaded");
 
     // A name taken in that folder all the same is passed over, or taken back.
     const QString next = QFileInfo(traceChannels_[0]).absolutePath() + QStringLiteral("/trace-2");
@@ -929,8 +938,8 @@ TEST_F(GalleryTest, ATraceNameTakenAlreadyDeniesNoTrace) {
     ASSERT_TRUE(squatters.back()->listen(next));
     QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
     ASSERT_EQ(traceChannels_.size(), 2u);
-    ASSERT_FALSE(traceChannels_[1].isEmpty()) << trace->toPlainText().toStdString();
-    expectTraced(traceChannels_[1], trace, "frmGlintor shown");
+    ASSERT_FALSE(traceChannels_[1].isEmpty()) << traceText(*window_);
+    expectTraced(traceChannels_[1], *window_, "frmGlintor shown");
     for (const auto& squatter : squatters) EXPECT_FALSE(squatter->hasPendingConnections());
 }
 
