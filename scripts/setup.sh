@@ -27,9 +27,12 @@ suite_install_build() {
 }
 
 # What the tests need beyond the build: a sound server of their own, with a null sink they record
-# from, to hear that a beep sounded; and the validator of the desktop entries an install puts in place.
+# from, to hear that a beep sounded; the validator of the desktop entries an install puts in place;
+# and a desktop session for a screen reader's view: an X server, a window manager, D-Bus with the
+# accessibility bus, the AT-SPI client library and a way to type on the display.
 suite_install_test() {
-    suite_install pulseaudio pulseaudio-utils desktop-file-utils xvfb
+    suite_install pulseaudio pulseaudio-utils desktop-file-utils xvfb openbox dbus at-spi2-core \
+        python3-pyatspi xdotool
 }
 
 # Configures (once) and builds the suite in the given folder, with any further CMake options.

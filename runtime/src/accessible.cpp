@@ -7,12 +7,16 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace forms::detail {
 
 namespace {
 
 constexpr const char* RoleProperty = "formsAccessibleRole";
 constexpr const char* AccessKeyProperty = "formsAccessKey";
+constexpr const char* DecorationProperty = "formsDecoration";
 
 class PaintedInterface : public QAccessibleWidget {
 public:
@@ -21,6 +25,28 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Accelerator) return widget()->property(AccessKeyProperty).toString();
         return QAccessibleWidget::text(kind);
+    }
+    // The children Qt lists, without the decorations painted over the widget.
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> shown = children();
+        return index >= 0 && index < int(shown.size()) ? shown[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> shown = children();
+        const auto at = std::find(shown.begin(), shown.end(), child);
+        return at == shown.end() ? -1 : int(at - shown.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> children() const {
+        std::vector<QAccessibleInterface*> shown;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            if (child && !(child->object() && child->object()->property(DecorationProperty).toBool()))
+                shown.push_back(child);
+        }
+        return shown;
     }
 };
 
@@ -44,6 +70,8 @@ void describeAs(QWidget& widget, QAccessible::Role role) {
 }
 
 void describeAccessKey(QWidget& widget, const QString& key) { widget.setProperty(AccessKeyProperty, key); }
+
+void describeAsDecoration(QWidget& widget) { widget.setProperty(DecorationProperty, true); }
 
 QString shownCaption(const QString& caption) {
     QString shown;

@@ -93,6 +93,7 @@ class FocusMark : public QWidget {
 public:
     explicit FocusMark(QWidget& box) : QWidget(&box), box_(box) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        describeAsDecoration(*this);
         hide();
     }
 

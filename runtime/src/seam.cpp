@@ -17,6 +17,8 @@ namespace forms::seam {
 
 QWidget& widgetOf(const Control& control) { return *detail::stateOf<detail::ControlState>(control).widget; }
 
+QWidget& widgetOf(const Line& line) { return *detail::stateOf<detail::ControlState>(line).widget; }
+
 QWidget& windowOf(const Form& form) { return *detail::Access::state(form).window; }
 
 QWidget& clientOf(const Form& form) { return *detail::Access::state(form).client; }

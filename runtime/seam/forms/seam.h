@@ -23,8 +23,9 @@ class QWidget;
 
 namespace forms::seam {
 
-// The widget that shows the control.
+// The widget that shows the control, or draws the line.
 QWidget& widgetOf(const Control& control);
+QWidget& widgetOf(const Line& line);
 // The form's top-level window, with its caption and menu bar.
 QWidget& windowOf(const Form& form);
 // The form's client area: its drawing surface, the parent of its controls.
