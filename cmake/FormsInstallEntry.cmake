@@ -19,6 +19,8 @@ Comment=${ENTRY_COMMENT}
 Exec=\"${program}\"
 Icon=${ENTRY_ICON}
 Terminal=false
+StartupWMClass=${ENTRY_WINDOW_CLASS}
 Categories=${ENTRY_CATEGORIES};
+Keywords=${ENTRY_KEYWORDS};
 ")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${ENTRY_DESTINATION}" TYPE FILE FILES "${ENTRY_FOLDER}/${ENTRY_ID}.desktop")

@@ -9,6 +9,7 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/FormsConfigVersion.
 install(EXPORT FormsTargets NAMESPACE Forms:: DESTINATION ${FORMS_PACKAGE_FOLDER})
 install(FILES ${CMAKE_BINARY_DIR}/package/FormsConfig.cmake ${CMAKE_BINARY_DIR}/package/FormsConfigVersion.cmake
               cmake/FormsDesktop.cmake cmake/FormsProgram.cmake cmake/FormsInstallEntry.cmake
+              cmake/forms-runtime-icon.svg
         DESTINATION ${FORMS_PACKAGE_FOLDER})
 
 file(RELATIVE_PATH FORMS_PC_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)

@@ -86,6 +86,7 @@ int main(int argc, char** argv) { return forms::run(${name}::program, argc, argv
   forms_add_to_desktop(${name} GROUP ${PROGRAM_GROUP} SHOWS "${PROGRAM_SHOWS}" ABOUT "${PROGRAM_ABOUT}"
                        TRY "${PROGRAM_TRY}" ICON "${PROGRAM_ICON}" SOURCES ${sources})
   set_property(GLOBAL APPEND PROPERTY FORMS_PROGRAMS ${name})
+  set_property(GLOBAL APPEND PROPERTY FORMS_PROGRAMS_OF_${PROGRAM_GROUP} ${name})
 endfunction()
 
 # Tests run headless on Qt's offscreen platform.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks it as a desktop would see it: every program
-# and the gallery in the program folder, each with a desktop entry that validates, whose Exec starts
-# and whose Icon is in the icon theme at every size; Fetchly's picture where Fetchly looks for it;
-# every program on the one installed libforms, which exports its own interface only.
+# and the gallery in the program folder, each with a desktop entry that validates, whose Exec starts,
+# whose StartupWMClass names its program and whose Icon is in the icon theme at every size; the
+# menu file, which puts the programs in a submenu of their own, and its directory entry; Fetchly's
+# picture where Fetchly looks for it; every program on the one installed libforms, which exports
+# its own interface only.
 #   check_install.sh install <work folder> <build> <source folder> <program>...
 # Then, once the tests that use the install are done, uninstalls it and checks that nothing is left:
 #   check_install.sh uninstall <work folder> <Uninstall.cmake>
@@ -47,7 +49,7 @@ entry_value() { sed -n "s/^$2=//p" "$1" | head -n 1; }
 png_size() { od -An -j16 -N8 -tu1 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
 
 check_entry() {
-    local id=$1 program=$2 name=$3 sizes=$4
+    local id=$1 program=$2 name=$3 window_class=$4
     local entry="$prefix/share/applications/$id.desktop"
     [ -f "$entry" ] || { fail "$id: no desktop entry at $entry"; return; }
     desktop-file-validate "$entry" > "$work/validate.log" 2>&1 || { cat "$work/validate.log"; fail "$id: desktop-file-validate"; }
@@ -68,22 +70,26 @@ check_entry() {
         [ "$size" = "$(basename "$(dirname "$(dirname "$png")")")" ] || fail "$png is $size"
         found="$found $size"
     done
-    [ "$(echo $found | tr ' ' '\n' | sort | tr '\n' ' ')" = "$sizes " ] || fail "$id: icon $icon has sizes [$found ], not [$sizes]"
+    [ "$(echo $found | tr ' ' '\n' | sort -n | tr '\n' ' ')" = "$icon_sizes " ] || fail "$id: icon $icon has sizes [$found ], not [$icon_sizes]"
+    # A dock knows the program's windows by their class; the test under Xvfb reads the real one.
+    [ "$(entry_value "$entry" StartupWMClass)" = "$window_class" ] ||
+        fail "$id: StartupWMClass is $(entry_value "$entry" StartupWMClass), not $window_class"
     # The categories say what the entry shows.
     entry_value "$entry" Categories | grep -q "X-FormsSuite" || fail "$id: Categories do not name the suite"
 }
 
-# Each program's own icon has the sizes its icon file has; the others carry the runtime's icon.
-own_icon_sizes="16x16 32x32"
+# Every icon comes at each size menus and docks ask for.
+icon_sizes="16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256"
 for program in "${programs[@]}"; do
     id=forms-suite-${program,,}
-    sizes=$own_icon_sizes
     [ -f "$folder/$program.program" ] || fail "$program: no description in $folder"
     while IFS= read -r line; do
         file=${line#Source=}
         [ -f "$folder/$file" ] || fail "$program: the source $file is not installed"
     done < <(grep '^Source=' "$folder/$program.program" 2>/dev/null)
-    check_entry "$id" "$program" "$program" "$sizes"
+    check_entry "$id" "$program" "$program" "$program"
+    entry_value "$prefix/share/applications/$id.desktop" Categories | grep -q "X-FormsSuite-Program" ||
+        fail "$id: Categories do not put it among the suite's programs"
 done
 # Scrawlo and Clickrim show their own pencil and mouse; the gallery its own icon.
 for program in Scrawlo Clickrim gallery; do
@@ -92,7 +98,33 @@ for program in Scrawlo Clickrim gallery; do
     [ "$(entry_value "$prefix/share/applications/$id.desktop" Icon)" = "$id" ] || fail "$program does not name its own icon"
     cmp -s "$theme/32x32/apps/$id.png" "$theme/32x32/apps/forms-suite-program.png" && fail "$program's icon is the runtime's"
 done
-check_entry forms-suite-gallery gallery "Forms Suite Gallery" "$own_icon_sizes"
+check_entry forms-suite-gallery gallery "Forms Suite Gallery" forms-suite
+entry_value "$prefix/share/applications/forms-suite-gallery.desktop" Categories | grep -q "X-FormsSuite-Program" &&
+    fail "the gallery is put among the programs, not beside their submenu"
+# The pictures of our own are scalable too.
+for icon in forms-suite-program forms-suite-gallery; do
+    xmllint --noout "$theme/scalable/apps/$icon.svg" 2> "$work/xml.log" || fail "$icon.svg: $(cat "$work/xml.log")"
+done
+
+# The menu: the programs, group by group, in a submenu of their own whose directory entry validates,
+# left out of the menu they would otherwise join loose.
+menu="$prefix/etc/xdg/menus/applications-merged/forms-suite.menu"
+if xmllint --noout "$menu" 2> "$work/xml.log"; then
+    listed=$(xmllint --xpath '//Menu[Name="Education"]/Menu/Layout/Filename/text()' "$menu" 2>/dev/null | sort)
+    expected=$(for program in "${programs[@]}"; do echo "forms-suite-${program,,}.desktop"; done | sort)
+    [ "$listed" = "$expected" ] || fail "the menu's submenu lists [$listed], not every program"
+    [ "$(xmllint --xpath 'string(//Menu[Name="Education"]/Exclude/Category)' "$menu")" = X-FormsSuite-Program ] ||
+        fail "the menu does not keep the programs out of Education"
+    [ "$(xmllint --xpath 'string(//Menu[Name="Education"]/Menu/Include/Category)' "$menu")" = X-FormsSuite-Program ] ||
+        fail "the menu's submenu does not take the programs in"
+    directory="$prefix/share/desktop-directories/$(xmllint --xpath 'string(//Menu[Name="Education"]/Menu/Directory)' "$menu")"
+    desktop-file-validate "$directory" > "$work/validate.log" 2>&1 && [ ! -s "$work/validate.log" ] ||
+        fail "the submenu's directory entry $directory: $(cat "$work/validate.log")"
+    icon=$(entry_value "$directory" Icon)
+    [ -f "$theme/scalable/apps/$icon.svg" ] || fail "the submenu's icon $icon is not in the icon theme"
+else
+    fail "the menu file $menu: $(cat "$work/xml.log")"
+fi
 [ "$(readlink -f "$prefix/bin/forms-suite")" = "$(readlink -f "$folder/gallery")" ] || fail "bin/forms-suite does not open the gallery"
 if [[ " ${programs[*]} " == *" Fetchly "* ]]; then
     cmp -s "$folder/BMP/Pole.BMP" "$source/programs/Fetchly/BMP/Pole.BMP" || fail "Fetchly: BMP/Pole.BMP is not in its program folder"
@@ -126,8 +158,11 @@ fi
 unexpected=$(find "$prefix" -type f -o -type l | sed "s|^$prefix/||" | grep -v -E \
     -e '^libexec/forms-suite/([A-Za-z]+|[A-Za-z]+\.program|BMP/Pole\.BMP)$' -e '^share/forms-suite/source/[A-Za-z]+/[^/]+$' \
     -e '^share/applications/forms-suite-[a-z]+\.desktop$' -e '^share/icons/hicolor/[0-9]+x[0-9]+/apps/forms-suite-[a-z]+\.png$' \
+    -e '^share/icons/hicolor/scalable/apps/forms-suite-(program|gallery)\.svg$' \
+    -e '^share/desktop-directories/forms-suite-programs\.directory$' -e '^etc/xdg/menus/applications-merged/forms-suite\.menu$' \
+    -e '^share/doc/forms-suite/(copyright|changelog\.gz)$' -e '^share/man/man1/forms-suite\.1\.gz$' \
     -e '^bin/forms-suite$' -e '^libexec/forms-suite/forms_icons$' \
-    -e '^lib/(x86_64-linux-gnu/)?(libforms\.so(\.[0-9]+)*|libforms_testing\.a|pkgconfig/forms\.pc|cmake/Forms/[A-Za-z-]+\.cmake)$' \
+    -e '^lib/(x86_64-linux-gnu/)?(libforms\.so(\.[0-9]+)*|libforms_testing\.a|pkgconfig/forms\.pc|cmake/Forms/[A-Za-z-]+\.(cmake|svg))$' \
     -e '^include/forms/[a-z_]+\.h$')
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 

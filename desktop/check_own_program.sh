@@ -2,7 +2,8 @@
 # A program of one's own, built against the installed suite as the README's "Your own program"
 # says: the README's Tapcount (kept beside this script, and held to the README's text here) copied
 # to a folder outside the tree, configured with only CMAKE_PREFIX_PATH, built, its tests run, and
-# its window drawn with --snapshot into the picture the test after this one looks at.
+# its window drawn with --snapshot into the picture the test after this one looks at; then installed
+# into a prefix of its own, with its entry and icon.
 #   check_own_program.sh <install prefix> <fixture folder> <README.md> <picture to write>
 set -uo pipefail
 prefix=$1 fixture=$2 readme=$3 picture=$4
@@ -48,6 +49,18 @@ if [ -f "$own/build/bin/Tapcount" ]; then
 fi
 grep -q "Tapcount.CountsTenTapsThenTheButtonGoesGrey" <(ctest --test-dir "$own/build" -N 2>/dev/null) ||
     fail "the tests of Tapcount were not found"
+
+# Installed on its own, it brings its entry and its icon, at every size, under its own name.
+own_prefix="$work/own prefix"
+if run cmake --install "$own/build" --prefix "$own_prefix"; then
+    entry="$own_prefix/share/applications/forms-suite-tapcount.desktop"
+    icon=$(sed -n 's/^Icon=//p' "$entry" 2>/dev/null)
+    [ "$icon" = forms-suite-tapcount ] || fail "Tapcount's entry names the icon ${icon:-none}, not its own"
+    for size in 16 22 24 32 48 64 128 256; do
+        [ -f "$own_prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "Tapcount's icon is not installed at $size pixels"
+    done
+    [ -f "$own_prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Tapcount's scalable icon is not installed"
+fi
 
 [ "$failures" -eq 0 ] && echo "Tapcount built outside the tree against $prefix, passed its tests and drew $picture"
 exit $((failures > 0))

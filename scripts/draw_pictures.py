@@ -5,6 +5,7 @@
     programs/Clickrim/mouse.ico    the mouse (the animal) that is Clickrim's form icon
     programs/Fetchly/BMP/Pole.BMP  the bitmap that Fetchly loads, until its user puts another there
     gallery/gallery.ico            the gallery's icon: four small windows, each showing something
+    gallery/gallery.svg            the same picture as shapes, the menus' scalable icon
 
 Each icon holds a 32 x 32 and a 16 x 16 image of 4 bits a pixel, whose colour table is the
 sixteen palette colours in the runtime's numbering (paletteColor 0 to 15), with a transparency
@@ -200,22 +201,67 @@ SMALL_MOUSE = drawn_by_hand([
 ])
 
 
+# The gallery's picture, on the 32-pixel grid: four windows (left, top), each 14 by 13 with a
+# caption 3 high, and what they show: a dot (centre, radius), a line (two ends), a box (left, top,
+# width, height) and a ring (centre, radii).
+GALLERY_WINDOWS = ((1, 2), (17, 2), (1, 17), (17, 17))
+GALLERY_WINDOW = (14, 13, 3)
+GALLERY_DOT = (8.0, 10.5, 3.0)
+GALLERY_LINE = ((20.0, 13.0), (28.0, 7.0))
+GALLERY_BOX = (4, 22, 8, 6)
+GALLERY_RING = (24.0, 25.0, 4.2, 3.8)
+
+
 def gallery():
     """Four small windows in two rows, each with a dark blue caption bar and something of its own
     inside: a red dot, a green line, a yellow box and a magenta ring."""
     canvas = Canvas()
-    for left, top in ((1, 2), (17, 2), (1, 17), (17, 17)):
-        box = lambda x, y, l=left, t=top: l <= x < l + 14 and t <= y < t + 13
+    width, height, caption = GALLERY_WINDOW
+    for left, top in GALLERY_WINDOWS:
+        box = lambda x, y, l=left, t=top: l <= x < l + width and t <= y < t + height
         canvas.fill(box, WHITE)
-        canvas.fill(lambda x, y, l=left, t=top: l <= x < l + 14 and t <= y < t + 3, BLUE)
+        canvas.fill(lambda x, y, l=left, t=top: l <= x < l + width and t <= y < t + caption, BLUE)
         canvas.outline(box, BLACK)
-    canvas.fill(ellipse(8.0, 10.5, 3.0, 3.0), RED)
-    canvas.path([(20.0, 13.0), (28.0, 7.0)], GREEN)
-    canvas.path([(20.0, 13.5), (28.0, 7.5)], GREEN)
-    canvas.fill(lambda x, y: 4 <= x < 12 and 22 <= y < 28, YELLOW)
-    canvas.outline(lambda x, y: 4 <= x < 12 and 22 <= y < 28, BROWN)
-    canvas.outline(ellipse(24.0, 25.0, 4.2, 3.8), MAGENTA)
+    x, y, r = GALLERY_DOT
+    canvas.fill(ellipse(x, y, r, r), RED)
+    (x1, y1), (x2, y2) = GALLERY_LINE
+    canvas.path([(x1, y1), (x2, y2)], GREEN)
+    canvas.path([(x1, y1 + 0.5), (x2, y2 + 0.5)], GREEN)
+    bl, bt, bw, bh = GALLERY_BOX
+    inside_box = lambda x, y: bl <= x < bl + bw and bt <= y < bt + bh
+    canvas.fill(inside_box, YELLOW)
+    canvas.outline(inside_box, BROWN)
+    canvas.outline(ellipse(*GALLERY_RING), MAGENTA)
     return canvas.pixels
+
+
+def gallery_svg():
+    """The same picture drawn as shapes, for the menus' scalable icon; a pixel of the grid is the
+    square from (x, y) to (x + 1, y + 1), so one-pixel lines run through the middle of a pixel."""
+    colour = lambda n: "#%02x%02x%02x" % palette_rgb(n)
+    width, height, caption = GALLERY_WINDOW
+    shapes = []
+    for left, top in GALLERY_WINDOWS:
+        shapes.append(f'<rect x="{left}" y="{top}" width="{width}" height="{height}" fill="{colour(WHITE)}"/>')
+        shapes.append(f'<rect x="{left}" y="{top}" width="{width}" height="{caption}" fill="{colour(BLUE)}"/>')
+        shapes.append(f'<rect x="{left + 0.5}" y="{top + 0.5}" width="{width - 1}" height="{height - 1}" '
+                      f'fill="none" stroke="{colour(BLACK)}"/>')
+    x, y, r = GALLERY_DOT
+    shapes.append(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{colour(RED)}"/>')
+    (x1, y1), (x2, y2) = GALLERY_LINE
+    shapes.append(f'<line x1="{x1 + 0.5}" y1="{y1 + 0.75}" x2="{x2 + 0.5}" y2="{y2 + 0.75}" '
+                  f'stroke="{colour(GREEN)}" stroke-width="1.5"/>')
+    bl, bt, bw, bh = GALLERY_BOX
+    shapes.append(f'<rect x="{bl + 0.5}" y="{bt + 0.5}" width="{bw - 1}" height="{bh - 1}" '
+                  f'fill="{colour(YELLOW)}" stroke="{colour(BROWN)}"/>')
+    cx, cy, rx, ry = GALLERY_RING
+    shapes.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx - 0.5}" ry="{ry - 0.5}" fill="none" '
+                  f'stroke="{colour(MAGENTA)}"/>')
+    body = "\n".join("  " + shape for shape in shapes)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            "<!-- The gallery's icon, drawn by scripts/draw_pictures.py: four small windows. -->\n"
+            '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n'
+            f"{body}\n</svg>\n")
 
 
 SMALL_GALLERY = drawn_by_hand([
@@ -313,6 +359,7 @@ def main():
     (ROOT / "programs/Scrawlo/pencil.ico").write_bytes(icon_file(pencil(), SMALL_PENCIL))
     (ROOT / "programs/Clickrim/mouse.ico").write_bytes(icon_file(mouse(), SMALL_MOUSE))
     (ROOT / "gallery/gallery.ico").write_bytes(icon_file(gallery(), SMALL_GALLERY))
+    (ROOT / "gallery/gallery.svg").write_text(gallery_svg())
     (ROOT / "programs/Fetchly/BMP").mkdir(parents=True, exist_ok=True)
     (ROOT / "programs/Fetchly/BMP/Pole.BMP").write_bytes(bmp_file(pole()))
 
