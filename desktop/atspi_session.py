@@ -14,6 +14,7 @@ client reads it through the AT-SPI library (pyatspi), as a screen reader does.
 The client stays a process of its own: under the sanitizers only the programs are instrumented.
 """
 
+import importlib.util
 import json
 import os
 import shutil
@@ -69,10 +70,20 @@ def pump_events():
         pass
 
 
+# What the session runs, and the Debian package that brings it.
+TOOLS = [("Xvfb", "xvfb"), ("openbox", "openbox"), ("dbus-daemon", "dbus"), ("xdotool", "xdotool")]
+
+
 class Session:
     """Xvfb, openbox, a session bus and the accessibility bus; torn down in reverse."""
 
     def __enter__(self):
+        missing = [package for tool, package in TOOLS if not shutil.which(tool)]
+        # Only looked for: the library connects as it loads, which must wait for the buses.
+        if importlib.util.find_spec("pyatspi") is None:
+            missing.append("python3-pyatspi")
+        if missing:
+            raise SystemExit("The session needs " + ", ".join(missing) + ": ./test.sh installs them.")
         self.processes = []
         self.folder = tempfile.mkdtemp(prefix="atspi-session-")
         os.chmod(self.folder, 0o700)
@@ -193,6 +204,10 @@ def follow(window, path):
 def differences(app, windows):
     """What the client reads that differs from the rows; empty when all match."""
     said = []
+    names = {expected["name"] for expected in windows}
+    for window in app:
+        if window is not None and "showing" in states_of(window) and window.name not in names:
+            said.append("%s %r shows, but no form of the program is it" % (window.getRoleName(), window.name))
     for expected in windows:
         window = window_named(app, expected["name"])
         if window is None:
