@@ -185,7 +185,13 @@ bool SourceView::showLines(const QString& path, int first, int last) {
         behind.setAlphaF(0.25f);
         mark.format.setBackground(behind);
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        page->setExtraSelections({mark});
+        mark.format.setProperty(shownLinesMark, true);
+        // Any other mark of the page's stays; the lines shown before do not.
+        QList<QTextEdit::ExtraSelection> marks;
+        for (const QTextEdit::ExtraSelection& other : page->extraSelections())
+            if (!other.format.hasProperty(shownLinesMark)) marks.append(other);
+        marks.append(mark);
+        page->setExtraSelections(marks);
         // The end first and then the start, so that the start shows even when the whole does not fit.
         QTextCursor at(document);
         at.setPosition(marked.selectionEnd());

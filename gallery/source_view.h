@@ -2,8 +2,12 @@
 
 #include <QStringList>
 #include <QTabWidget>
+#include <QTextFormat>
 
 namespace gallery {
+
+// The property of the mark that showLines puts behind the lines it shows.
+inline constexpr int shownLinesMark = QTextFormat::UserProperty + 1;
 
 // A program's form and module files, one read-only tab each, in the program's order with each
 // header before its source, with C++ highlighting. The files are read when they are shown, not before.

@@ -1,13 +1,18 @@
 #include "catalogue.h"
 #include "gallery_window.h"
 #include "launcher.h"
+#include "source_view.h"
+#include "trace_model.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -15,15 +20,20 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include <csignal>
 #include <memory>
@@ -615,6 +625,19 @@ QStringList traceShown(const QListView* trace) {
     return lines;
 }
 QStringList traceShown(const QWidget& window) { return traceShown(traceView(window)); }
+// Tickwen's trace as it starts: its form loaded, a Value set at load raising Click, the form shown.
+QStringList tickwenOpening() {
+    return {
+        QStringLiteral("frmTickwen loaded"),
+        QStringLiteral("frmTickwen.Form_Load"),
+        QStringLiteral("  frmTickwen.chkColors.Value = 1"),
+        QStringLiteral("  frmTickwen.chkColors_Click"),
+        QStringLiteral("    frmTickwen.txtResult.Text = \"Yes, give me colors\""),
+        QStringLiteral("end of frmTickwen.Form_Load"),
+        QStringLiteral("frmTickwen shown"),
+    };
+}
+
 std::string traceText(const QWidget& window) { return traceShown(window).join(QLatin1Char('\n')).toStdString(); }
 
 TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
@@ -628,15 +651,7 @@ TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
 
     QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_T, 't', Qt::AltModifier);
     ASSERT_TRUE(waitFor([&started] { return started != 0; })) << find<QLabel>("status")->text().toStdString();
-    const QStringList opening{
-        QStringLiteral("frmTickwen loaded"),
-        QStringLiteral("frmTickwen.Form_Load"),
-        QStringLiteral("  frmTickwen.chkColors.Value = 1"),
-        QStringLiteral("  frmTickwen.chkColors_Click"),
-        QStringLiteral("    frmTickwen.txtResult.Text = \"Yes, give me colors\""),
-        QStringLiteral("end of frmTickwen.Form_Load"),
-        QStringLiteral("frmTickwen shown"),
-    };
+    const QStringList opening = tickwenOpening();
     // While Tickwen runs, its start is there line by line.
     EXPECT_TRUE(waitFor([&] { return traceShown(*window_) == opening; })) << traceText(*window_);
 
@@ -1007,6 +1022,485 @@ INSTANTIATE_TEST_SUITE_P(
                                              file.write("just some words\n");
                                          }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The gallery with the programs the build has made, started for real; each is ended when the test is.
+class LiveTraceTest : public GalleryTest {
+protected:
+    void TearDown() override {
+        for (const qint64 process : processes_) ::kill(static_cast<pid_t>(process), SIGTERM);
+    }
+
+    gallery::Starter realStart() {
+        return [this](const gallery::Launch& launch) {
+            const LaunchOutcome outcome = gallery::startDetachedProgram(launch);
+            if (outcome.started) processes_.push_back(outcome.process);
+            return outcome;
+        };
+    }
+
+    // Starts the program of that name with its trace, as the user would, and waits for its first line.
+    void startTraced(const QString& name) {
+        ASSERT_TRUE(choose(name)) << name.toStdString();
+        const std::size_t before = processes_.size();
+        QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
+        ASSERT_EQ(processes_.size(), before + 1) << find<QLabel>("status")->text().toStdString();
+        ASSERT_TRUE(waitLong([this] { return !traceShown(*window_).isEmpty(); })) << name.toStdString();
+    }
+
+    void endProgram(std::size_t started) const {
+        ASSERT_EQ(::kill(static_cast<pid_t>(processes_.at(started)), SIGTERM), 0);
+    }
+
+    // A wait for what a loaded machine, or the sanitizers' build, may take long to show.
+    static bool waitLong(const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(120000);
+        while (!condition()) {
+            if (deadline.hasExpired()) return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    QToolButton* control(const char* name) const { return find<QToolButton>(name); }
+    QString heading() const { return find<QLabel>("traceHeading")->text(); }
+    // The lines that wait while the trace is paused, as its heading says.
+    qint64 waiting() const {
+        static const QRegularExpression said(QStringLiteral("paused: ([\\d,.\\s\u00A0\u202F]+) lines wait"));
+        const QRegularExpressionMatch match = said.match(heading());
+        return match.hasMatch() ? match.captured(1).remove(QRegularExpression(QStringLiteral("\\D"))).toLongLong() : 0;
+    }
+    QAbstractItemModel* lines() const { return traceView(*window_)->model(); }
+    QModelIndex line(int row) const { return lines()->index(row, 0); }
+    // Clicks a line of the trace, or goes to it with the arrow keys and presses Enter.
+    void chooseLine(int row, bool byKeyboard) const {
+        QListView* view = traceView(*window_);
+        view->scrollTo(line(row));
+        if (!byKeyboard) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line(row)).center());
+            return;
+        }
+        view->setFocus();
+        while (view->currentIndex().row() < row) QTest::keyClick(view, Qt::Key_Down);
+        while (view->currentIndex().row() > row) QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+
+    std::vector<qint64> processes_;
+};
+
+// Fetchly's image grows 100 twips a tick, and springs back to 1455 once it reaches 3000: the
+// heights in the order the trace wrote them, and whether each follows the one before.
+std::vector<int> heightsIn(const QStringList& trace) {
+    std::vector<int> heights;
+    for (const QString& line : trace)
+        if (line.trimmed().startsWith(QStringLiteral("Form1.Image1.Height = ")))
+            heights.push_back(line.section(QLatin1Char('='), 1).trimmed().toInt());
+    return heights;
+}
+
+bool eachFollows(const std::vector<int>& heights) {
+    for (std::size_t i = 1; i < heights.size(); ++i)
+        if (heights[i] != heights[i - 1] + 100 && !(heights[i - 1] >= 3000 && heights[i] == 1455)) return false;
+    return true;
+}
+
+// Answers the next save dialog with the path once it shows, and presses Enter in it.
+class SaveAnswerer {
+public:
+    explicit SaveAnswerer(const QString& path) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            timer_.stop();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            // Set rather than typed, so that no completion pops up over the dialog.
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+            seen = true;
+        });
+        timer_.start();
+    }
+    bool seen = false;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(LiveTraceTest, PauseHoldsTheTraceShownAndKeepsEveryLineThatComesMeanwhile) {
+    openBuiltGallery(realStart());
+    startTraced(QStringLiteral("Fetchly"));
+    ASSERT_TRUE(waitLong([this] { return heightsIn(traceShown(*window_)).size() >= 3; })) << traceText(*window_);
+
+    QTest::mouseClick(control("tracePause"), Qt::LeftButton);
+    EXPECT_TRUE(control("tracePause")->isChecked());
+    const QStringList held = traceShown(*window_);
+    // Fetchly goes on: its lines wait, and the trace shown stays as it was.
+    ASSERT_TRUE(waitLong([this] { return waiting() >= 60; })) << heading().toStdString();
+    EXPECT_EQ(traceShown(*window_), held);
+    const qint64 waited = waiting();
+
+    QTest::mouseClick(control("tracePause"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([this] { return !heading().contains(QStringLiteral("paused")); })) << heading().toStdString();
+    endProgram(0);
+    ASSERT_TRUE(waitLong([this] { return traceShown(*window_).endsWith(QStringLiteral("(Fetchly has ended)")); }));
+
+    // The whole trace, saved with its repeats unfolded, has every tick: none is missing around the pause.
+    const QString saved = pathOf(QStringLiteral("Fetchly trace.txt"));
+    SaveAnswerer answerer(saved);
+    QTest::mouseClick(control("traceSave"), Qt::LeftButton);
+    ASSERT_TRUE(answerer.seen) << "no save dialog";
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList written = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::vector<int> heights = heightsIn(written);
+    EXPECT_GE(static_cast<qint64>(heights.size()), static_cast<qint64>(heightsIn(held).size()) + waited / 3)
+        << written.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(heights.empty());
+    EXPECT_EQ(heights.front(), 1555);
+    EXPECT_TRUE(eachFollows(heights)) << written.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(written.join(QLatin1Char('\n')).contains(QStringLiteral("let go")));
+    EXPECT_EQ(written.front(), QStringLiteral("Form1 loaded"));
+    EXPECT_EQ(written.back(), QStringLiteral("(Fetchly has ended)"));
+}
+
+TEST_F(LiveTraceTest, ATickThatRepeatsFoldsIntoOneLineWhoseCountGoesUpAndOpens) {
+    openBuiltGallery(realStart());
+    startTraced(QStringLiteral("Fetchly"));
+    // The last folded tick, and the number of ticks it stands for.
+    const auto fold = [this]() -> std::pair<int, int> {
+        for (int row = lines()->rowCount() - 1; row >= 0; --row)
+            if (const int count = line(row).data(gallery::TraceModel::FoldRole).toInt();
+                count > 0 && line(row).data(gallery::TraceModel::LineRole) == QStringLiteral("Form1.Timer1_Timer"))
+                return {row, count};
+        return {-1, 0};
+    };
+    ASSERT_TRUE(waitLong([&] { return fold().second >= 3; })) << traceText(*window_);
+    // The same line counts on (once the image springs back, a new fold begins, and is watched instead).
+    auto [row, count] = fold();
+    ASSERT_TRUE(waitLong([&] {
+        const auto [now, counted] = fold();
+        if (now != row) std::tie(row, count) = std::pair{now, counted};
+        return now == row && counted > count &&
+               line(row).data().toString().endsWith(QStringLiteral("\u00D7 %1").arg(counted));
+    })) << traceText(*window_);
+
+    QTest::mouseClick(control("tracePause"), Qt::LeftButton);
+    const auto [held, repeats] = fold();
+    const int shown = lines()->rowCount();
+    chooseLine(held, true);
+    QTest::keyClick(traceView(*window_), Qt::Key_Right);
+    // Open, the fold shows each tick with its lines, indented under it, the heights one after another.
+    ASSERT_EQ(lines()->rowCount(), shown + 3 * repeats) << traceText(*window_);
+    QStringList inside;
+    for (int i = 0; i < 3 * repeats; ++i) {
+        const QModelIndex under = line(held + 1 + i);
+        inside.append(under.data(gallery::TraceModel::LineRole).toString());
+        EXPECT_EQ(under.data().toString(), QStringLiteral("    ") + inside.back());
+    }
+    for (int i = 0; i < repeats; ++i) {
+        EXPECT_EQ(inside[3 * i], QStringLiteral("Form1.Timer1_Timer"));
+        EXPECT_TRUE(inside[3 * i + 2].startsWith(QStringLiteral("  Form1.Image1.Width = ")))
+            << inside[3 * i + 2].toStdString();
+    }
+    const std::vector<int> heights = heightsIn(inside);
+    EXPECT_EQ(static_cast<int>(heights.size()), repeats);
+    EXPECT_TRUE(eachFollows(heights)) << inside.join(QLatin1Char('\n')).toStdString();
+    QTest::keyClick(traceView(*window_), Qt::Key_Left);
+    EXPECT_EQ(lines()->rowCount(), shown);
+}
+
+TEST_F(LiveTraceTest, FindGoesToTheNextLineThatHoldsTheTextAndToTheOneBefore) {
+    openBuiltGallery(realStart());
+    startTraced(QStringLiteral("Tickwen"));
+    ASSERT_TRUE(waitLong([this] { return traceShown(*window_).size() == 7; })) << traceText(*window_);
+    chooseLine(0, true);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), find<QLineEdit>("traceFind"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CHK"));
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int row; // the line found
+    };
+    // Lines 2 and 3 name chkColors; the search goes round at either end.
+    const Step steps[] = {{Qt::Key_Return, {}, 2},
+                          {Qt::Key_F3, {}, 3},
+                          {Qt::Key_F3, {}, 2},
+                          {Qt::Key_F3, Qt::ShiftModifier, 3},
+                          {Qt::Key_Return, Qt::ShiftModifier, 2}};
+    for (const Step& step : steps) {
+        QTest::keyClick(find<QLineEdit>("traceFind"), static_cast<Qt::Key>(step.key), step.modifiers);
+        EXPECT_EQ(traceView(*window_)->currentIndex().row(), step.row) << step.key;
+        EXPECT_TRUE(find<QLabel>("traceFindState")->text().isEmpty());
+    }
+    QTest::keyClicks(find<QLineEdit>("traceFind"), QStringLiteral("nowhere"));
+    QTest::keyClick(find<QLineEdit>("traceFind"), Qt::Key_Return);
+    EXPECT_EQ(traceView(*window_)->currentIndex().row(), 2);
+    EXPECT_EQ(find<QLabel>("traceFindState")->text(), QStringLiteral("Not found"));
+}
+
+TEST_F(LiveTraceTest, TheKindsChosenAreTheLinesShown) {
+    openBuiltGallery(realStart());
+    startTraced(QStringLiteral("Tickwen"));
+    ASSERT_TRUE(waitLong([this] { return traceShown(*window_).size() == 7; })) << traceText(*window_);
+    const QStringList whole = traceShown(*window_);
+    // Each choice from the menu, by its access key, as the keyboard makes it.
+    const auto chooseKind = [this](Qt::Key key) {
+        QTimer::singleShot(0, [key] { QTest::keyClick(QApplication::activePopupWidget(), key); });
+        QTest::mouseClick(control("traceKinds"), Qt::LeftButton);
+    };
+    chooseKind(Qt::Key_E);
+    EXPECT_EQ(traceShown(*window_), (QStringList{whole[0], whole[2], whole[4], whole[6]}));
+    chooseKind(Qt::Key_P);
+    EXPECT_EQ(traceShown(*window_), (QStringList{whole[0], whole[6]}));
+    chooseKind(Qt::Key_F);
+    EXPECT_TRUE(traceShown(*window_).isEmpty()) << traceText(*window_);
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_P, Qt::Key_F}) chooseKind(key);
+    EXPECT_EQ(traceShown(*window_), whole);
+}
+
+TEST_F(LiveTraceTest, TwoTracedProgramsKeepTwoWholeTracesInTabsOfTheirOwn) {
+    openBuiltGallery(realStart());
+    startTraced(QStringLiteral("Tickwen"));
+    const QStringList tickwen = tickwenOpening();
+    ASSERT_TRUE(waitLong([&] { return traceShown(*window_) == tickwen; })) << traceText(*window_);
+    startTraced(QStringLiteral("Glintor"));
+    const QStringList glintor{QStringLiteral("frmGlintor loaded"), QStringLiteral("frmGlintor shown")};
+    ASSERT_TRUE(waitLong([&] { return traceShown(*window_) == glintor; })) << traceText(*window_);
+    auto* runs = find<QTabWidget>("traceRuns");
+    ASSERT_EQ(runs->count(), 2);
+    EXPECT_EQ(runs->tabText(0), QStringLiteral("Tickwen"));
+    EXPECT_EQ(runs->tabText(1), QStringLiteral("Glintor"));
+
+    endProgram(0);
+    ASSERT_TRUE(waitLong([&] { return runs->tabText(0) == QStringLiteral("Tickwen (ended)"); }));
+    EXPECT_EQ(traceShown(*window_), glintor) << "the tab shown stays Glintor's";
+    endProgram(1);
+    ASSERT_TRUE(waitLong([&] { return runs->tabText(1) == QStringLiteral("Glintor (ended)"); }));
+    const auto showTab = [runs](int index) {
+        QTest::mouseClick(runs->tabBar(), Qt::LeftButton, {}, runs->tabBar()->tabRect(index).center());
+    };
+    showTab(0);
+    EXPECT_EQ(heading(), QStringLiteral("Trace of Tickwen"));
+    EXPECT_EQ(traceShown(*window_), tickwen + QStringList{QStringLiteral("(Tickwen has ended)")});
+    showTab(1);
+    EXPECT_EQ(heading(), QStringLiteral("Trace of Glintor"));
+    EXPECT_EQ(traceShown(*window_), glintor + QStringList{QStringLiteral("(Glintor has ended)")});
+}
+
+// The last count a line of the flood's shows.
+qint64 lastCount(const QAbstractItemModel* lines) {
+    for (int row = lines->rowCount() - 1; row >= 0; --row) {
+        const QString line = lines->index(row, 0).data(gallery::TraceModel::LineRole).toString();
+        if (line.contains(QStringLiteral(".Caption = \""))) return line.section(QLatin1Char('"'), 1, 1).toLongLong();
+    }
+    return 0;
+}
+
+TEST_F(LiveTraceTest, AFloodOfTenThousandLinesASecondHoldsUpNeitherTheProgramNorTheGallery) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FLOOD_PROGRAM), pathOf(QStringLiteral("Flood"))));
+    describe(QStringLiteral("Flood"));
+    openGallery(realStart());
+    // The gallery's own event loop, watched: a timer's turns, and the longest wait between two.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTurn = 0, longestWait = 0, turns = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+        ++turns;
+    });
+    watch.start();
+    startTraced(QStringLiteral("Flood"));
+
+    // The program's own count advances as the trace shows it.
+    ASSERT_TRUE(waitLong([this] { return lastCount(lines()) >= 20000; })) << traceText(*window_);
+    const qint64 startCount = lastCount(lines());
+    const qint64 startTime = clock.elapsed();
+    // The gallery answers the user meanwhile: Pause holds the trace shown, and the program goes on.
+    QTest::mouseClick(control("tracePause"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return heading().contains(QStringLiteral("paused")); })) << heading().toStdString();
+    const qint64 heldCount = lastCount(lines());
+    ASSERT_TRUE(waitLong([this] { return waiting() >= 20000; })) << heading().toStdString();
+    EXPECT_EQ(lastCount(lines()), heldCount);
+    QTest::mouseClick(control("tracePause"), Qt::LeftButton);
+    ASSERT_TRUE(waitLong([&] { return lastCount(lines()) > heldCount + 40000; })) << traceText(*window_);
+    const qint64 endCount = lastCount(lines());
+    const qint64 endTime = clock.elapsed();
+    // A find answers too, over the many lines shown.
+    find<QLineEdit>("traceFind")->setFocus();
+    QTest::keyClicks(find<QLineEdit>("traceFind"), QStringLiteral("lblEven"));
+    QTest::keyClick(find<QLineEdit>("traceFind"), Qt::Key_Return);
+    EXPECT_TRUE(traceView(*window_)
+                    ->currentIndex()
+                    .data(gallery::TraceModel::LineRole)
+                    .toString()
+                    .contains(QStringLiteral("lblEven")));
+    // What is kept stays bounded, and the first line says that the oldest went.
+    ASSERT_TRUE(waitLong([this] { return line(0).data().toString().contains(QStringLiteral("earlier lines let go")); }))
+        << line(0).data().toString().toStdString();
+    EXPECT_LE(lines()->rowCount(), 50000 + 5000 + 1);
+    const double seconds = static_cast<double>(endTime - startTime) / 1000;
+    std::cout << "The flood's count went on at "
+              << static_cast<qint64>(static_cast<double>(endCount - startCount) / seconds)
+              << " lines a second, pause included; the gallery's loop turned " << turns
+              << " times at 10 ms, its longest wait " << longestWait << " ms" << std::endl;
+    RecordProperty("linesPerSecond", static_cast<int>(static_cast<double>(endCount - startCount) / seconds));
+    RecordProperty("longestWaitMs", static_cast<int>(longestWait));
+}
+
+// Each handler that a program wires in its layout: the form, the control (Form for the form's own
+// events), the event, and the class and function that the wiring names, with its parameters.
+struct Handler {
+    QString program;
+    QString form;
+    QString control;
+    QString event;
+    QString formClass;
+    QString function;
+    QStringList parameters;
+    // The trace's line for it, as the runtime writes it, with a value for each argument.
+    QString line() const {
+        QString text = form + QLatin1Char('.') + control + QLatin1Char('_') + event;
+        for (const QString& parameter : parameters) text += QStringLiteral(" %1=1").arg(parameter);
+        return text;
+    }
+};
+
+QString readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+std::vector<Handler> handlersOf(const QString& program) {
+    std::vector<Handler> found;
+    const QDir folder(QStringLiteral(PROGRAMS_SOURCE "/") + program);
+    for (const QString& header : folder.entryList({QStringLiteral("*.h")}, QDir::Files, QDir::Name)) {
+        const QString text = readText(folder.filePath(header));
+        const QRegularExpressionMatch form =
+            QRegularExpression(
+                QStringLiteral("class\\s+(\\w+)\\s*:\\s*public\\s+forms::Form[^\"]*\\.Name\\s*=\\s*\"(\\w+)\""))
+                .match(text);
+        if (!form.hasMatch()) continue;
+        static const QRegularExpression wiring(QStringLiteral("(?:\\b(\\w+)\\.)?\\b(\\w+) = &(\\w+)::(\\w+);"));
+        for (auto match = wiring.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch wired = match.next();
+            Handler handler{program,
+                            form.captured(2),
+                            wired.captured(1).isEmpty() ? QStringLiteral("Form") : wired.captured(1),
+                            wired.captured(2),
+                            wired.captured(3),
+                            wired.captured(4),
+                            {}};
+            const QRegularExpressionMatch declared =
+                QRegularExpression(QStringLiteral("\\b%1\\(([^)]*)\\);").arg(handler.function)).match(text);
+            for (const QString& parameter : declared.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                handler.parameters.append(
+                    parameter.trimmed().section(QRegularExpression(QStringLiteral("[\\s&*]+")), -1));
+            found.push_back(handler);
+        }
+    }
+    return found;
+}
+
+// The file shown in the source and the lines marked in it, and whether the first of them shows.
+struct Marked {
+    QString file;
+    QString lines;
+    bool firstShows = false;
+};
+
+Marked markedIn(QTabWidget* sources) {
+    auto* page = qobject_cast<QPlainTextEdit*>(sources->currentWidget());
+    Marked marked{sources->tabText(sources->currentIndex()), {}};
+    if (page == nullptr) return marked;
+    for (const QTextEdit::ExtraSelection& selection : page->extraSelections()) {
+        if (!selection.format.hasProperty(gallery::shownLinesMark)) continue;
+        marked.lines = selection.cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        QTextCursor first(page->document());
+        first.setPosition(selection.cursor.selectionStart());
+        marked.firstShows = page->viewport()->rect().contains(page->cursorRect(first).center());
+    }
+    return marked;
+}
+
+// Every handler of every program: its trace line, clicked or chosen with Enter, and the line a
+// handler's code wrote under it, lead to the handler's definition, marked and scrolled into view.
+TEST_F(LiveTraceTest, EveryHandlerOfEveryProgramIsFoundFromItsTraceLine) {
+    openBuiltGallery([this](const gallery::Launch& launch) {
+        traceChannels_.push_back(launch.traceChannel);
+        return LaunchOutcome{true, {}};
+    });
+    // Each program is a folder of its own with its CMake call.
+    QStringList programs;
+    for (const QString& folder :
+         QDir(QStringLiteral(PROGRAMS_SOURCE)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QFileInfo::exists(QStringLiteral(PROGRAMS_SOURCE "/%1/CMakeLists.txt").arg(folder)))
+            programs.append(folder);
+    ASSERT_EQ(programs.size(), 26) << programs.join(QLatin1Char(' ')).toStdString();
+    auto* sources = find<QTabWidget>("sources");
+    int handlers = 0;
+    for (const QString& program : programs) {
+        SCOPED_TRACE(program.toStdString());
+        const std::vector<Handler> table = handlersOf(program);
+        ASSERT_FALSE(table.empty()) << "no handlers found in the source of " << program.toStdString();
+        // A program of another's chosen first, so that the line must bring its program's source.
+        ASSERT_TRUE(choose(program));
+        QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
+        ASSERT_TRUE(choose(program == programs.front() ? programs.back() : programs.front()));
+        QLocalSocket writer;
+        writer.connectToServer(traceChannels_.back());
+        ASSERT_TRUE(writer.waitForConnected(5000));
+        for (const Handler& handler : table)
+            writer.write((handler.line() + QStringLiteral("\n  %1.Tag = \"set\"\n").arg(handler.form)).toUtf8());
+        ASSERT_TRUE(writer.waitForBytesWritten(5000));
+        ASSERT_TRUE(waitFor([&] { return lines()->rowCount() == static_cast<int>(2 * table.size()); }))
+            << traceText(*window_);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const Handler& handler = table[i];
+            SCOPED_TRACE(handler.line().toStdString());
+            QString definedIn;
+            const QString signature = handler.formClass + QStringLiteral("::") + handler.function + QLatin1Char('(');
+            for (const QString& file :
+                 QDir(QStringLiteral(PROGRAMS_SOURCE "/") + program).entryList({QStringLiteral("*.cpp")}))
+                if (readText(QStringLiteral(PROGRAMS_SOURCE "/") + program + QLatin1Char('/') + file)
+                        .contains(signature))
+                    definedIn = file;
+            for (const int row : {static_cast<int>(2 * i), static_cast<int>(2 * i + 1)}) {
+                for (const bool byKeyboard : {false, true}) {
+                    sources->setCurrentIndex(0);
+                    chooseLine(row, byKeyboard);
+                    const Marked marked = markedIn(sources);
+                    EXPECT_EQ(currentName(), program);
+                    EXPECT_EQ(marked.file, definedIn);
+                    EXPECT_TRUE(marked.lines.section(QLatin1Char('\n'), 0, 0).contains(signature))
+                        << marked.lines.toStdString();
+                    EXPECT_TRUE(marked.lines.endsWith(QLatin1Char('}'))) << marked.lines.toStdString();
+                    EXPECT_TRUE(marked.firstShows);
+                }
+            }
+            ++handlers;
+        }
+    }
+    EXPECT_GE(handlers, 70);
+}
+
+TEST_F(LiveTraceTest, FollowShowsTheHandlerThatRunsNow) {
+    openBuiltGallery(realStart());
+    startTraced(QStringLiteral("Fetchly"));
+    QTest::mouseClick(control("traceFollow"), Qt::LeftButton);
+    auto* sources = find<QTabWidget>("sources");
+    EXPECT_TRUE(waitLong([&] {
+        const Marked marked = markedIn(sources);
+        return marked.file == QStringLiteral("Form1.cpp") &&
+               marked.lines.startsWith(QStringLiteral("void Form1::Timer1_Timer() {")) && marked.firstShows;
+    })) << markedIn(sources).lines.toStdString();
+}
 
 } // namespace
 
