@@ -150,8 +150,10 @@ Try=${ABOUT_TRY}
   if(ABOUT_ICON)
     set(icon ICON ${ABOUT_ICON})
   endif()
+  # A program's entry names the suite's categories only: the suite's menu file puts it in the
+  # programs' submenu, and a main category such as Education would put it loose in that menu too,
+  # since a menu file merged into a desktop's menu cannot take out what the desktop's menu takes in.
   forms_desktop_entry(${name} ID forms-suite-${id} NAME ${name} GENERIC "Forms demo: ${ABOUT_SHOWS}"
-                      COMMENT "${ABOUT_ABOUT}" CATEGORIES Education ComputerScience X-FormsSuite
-                      X-FormsSuite-Program X-FormsSuite-${ABOUT_GROUP}
+                      COMMENT "${ABOUT_ABOUT}" CATEGORIES X-FormsSuite X-FormsSuite-Program X-FormsSuite-${ABOUT_GROUP}
                       KEYWORDS forms demo "${ABOUT_SHOWS}" ${icon})
 endfunction()

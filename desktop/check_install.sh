@@ -53,6 +53,9 @@ check_entry() {
     local entry="$prefix/share/applications/$id.desktop"
     [ -f "$entry" ] || { fail "$id: no desktop entry at $entry"; return; }
     desktop-file-validate "$entry" > "$work/validate.log" 2>&1 || { cat "$work/validate.log"; fail "$id: desktop-file-validate"; }
+    # A program names the suite's own categories only, for its submenu (see FormsDesktop.cmake):
+    # that hint alone is expected, and only of a program.
+    [ "$program" != gallery ] && sed -i '/hint: .* does not contain a registered main category/d' "$work/validate.log"
     [ -s "$work/validate.log" ] && { cat "$work/validate.log"; fail "$id: desktop-file-validate has remarks"; }
     [ "$(entry_value "$entry" Name)" = "$name" ] || fail "$id: Name is $(entry_value "$entry" Name), not $name"
     local exec
@@ -106,15 +109,13 @@ for icon in forms-suite-program forms-suite-gallery; do
     xmllint --noout "$theme/scalable/apps/$icon.svg" 2> "$work/xml.log" || fail "$icon.svg: $(cat "$work/xml.log")"
 done
 
-# The menu: the programs, group by group, in a submenu of their own whose directory entry validates,
-# left out of the menu they would otherwise join loose.
+# The menu: the programs, group by group, in a submenu of their own whose directory entry validates;
+# then the menu as a desktop reads it.
 menu="$prefix/etc/xdg/menus/applications-merged/forms-suite.menu"
 if xmllint --noout "$menu" 2> "$work/xml.log"; then
     listed=$(xmllint --xpath '//Menu[Name="Education"]/Menu/Layout/Filename/text()' "$menu" 2>/dev/null | sort)
     expected=$(for program in "${programs[@]}"; do echo "forms-suite-${program,,}.desktop"; done | sort)
     [ "$listed" = "$expected" ] || fail "the menu's submenu lists [$listed], not every program"
-    [ "$(xmllint --xpath 'string(//Menu[Name="Education"]/Exclude/Category)' "$menu")" = X-FormsSuite-Program ] ||
-        fail "the menu does not keep the programs out of Education"
     [ "$(xmllint --xpath 'string(//Menu[Name="Education"]/Menu/Include/Category)' "$menu")" = X-FormsSuite-Program ] ||
         fail "the menu's submenu does not take the programs in"
     directory="$prefix/share/desktop-directories/$(xmllint --xpath 'string(//Menu[Name="Education"]/Menu/Directory)' "$menu")"
@@ -125,6 +126,7 @@ if xmllint --noout "$menu" 2> "$work/xml.log"; then
 else
     fail "the menu file $menu: $(cat "$work/xml.log")"
 fi
+/usr/bin/python3 "$(dirname "$0")/read_menu.py" "$prefix" > "$work/menu.log" 2>&1 || { cat "$work/menu.log"; fail "the menu as a desktop reads it"; }
 [ "$(readlink -f "$prefix/bin/forms-suite")" = "$(readlink -f "$folder/gallery")" ] || fail "bin/forms-suite does not open the gallery"
 if [[ " ${programs[*]} " == *" Fetchly "* ]]; then
     cmp -s "$folder/BMP/Pole.BMP" "$source/programs/Fetchly/BMP/Pole.BMP" || fail "Fetchly: BMP/Pole.BMP is not in its program folder"

@@ -29,13 +29,13 @@ suite_install_build() {
 
 # What the tests need beyond the build: a sound server of their own, with a null sink they record
 # from, to hear that a beep sounded; the validator of the desktop entries an install puts in place,
-# xmllint for its menu file, an SVG renderer for its scalable icons and xprop for the class of a real
-# window; lintian, which judges the Debian package; and a desktop session for a screen reader's
+# xmllint and a reader of freedesktop menus (pyxdg) for its menu file, an SVG renderer for its
+# scalable icons and xprop for the class of a real window; lintian, which judges the Debian package; and a desktop session for a screen reader's
 # view: an X server, a window manager, D-Bus with the accessibility bus, the AT-SPI client library
 # and a way to type on the display.
 suite_install_test() {
     suite_install pulseaudio pulseaudio-utils desktop-file-utils xvfb openbox dbus at-spi2-core \
-        python3-pyatspi xdotool libxml2-utils librsvg2-bin x11-utils lintian
+        python3-pyatspi xdotool libxml2-utils python3-xdg librsvg2-bin x11-utils lintian
 }
 
 # Configures (once) and builds the suite in the given folder, with any further CMake options.
