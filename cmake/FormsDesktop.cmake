@@ -22,6 +22,12 @@ set(FORMS_GROUP_Pictures "Picture and window demos")
 set(FORMS_GROUP_Controls "Control demos")
 set(FORMS_GROUP_Drawing "Drawing demos")
 set(FORMS_GROUP_Dialogs "Dialog and language demos")
+# The order the gallery suggests to learn in, each program adding one idea to those before it: one
+# event and its answer, then controls with a value, the language, dialogs, scroll bars, the mouse,
+# the timer, menus and several windows, and last the loops that run events of their own.
+set(FORMS_LEARNING_ORDER Plainsum Glintor Huecycle Tickwen Radivo Listora Sumvoke Mulvoke Varlume Slotvec
+    Numquery Askalo Slidehue Contora Streakle Plumora Clickrim Scrawlo Beeptick Dotspray Fetchly Tooldeck
+    Trivane Tallyvo Haltera Lullwheel)
 
 # The sizes every icon is drawn at, for menus, docks and launchers; a picture of the suite's own
 # comes scalable too.
@@ -123,11 +129,15 @@ function(forms_add_to_desktop name)
   cmake_parse_arguments(PARSE_ARGV 1 ABOUT "" "GROUP;SHOWS;ABOUT;TRY;ICON" "SOURCES")
   list(FIND FORMS_GROUPS ${ABOUT_GROUP} group_order)
   set(heading ${FORMS_GROUP_${ABOUT_GROUP}})
+  # 0 for a program outside the suggested order.
+  list(FIND FORMS_LEARNING_ORDER ${name} step)
+  math(EXPR step "${step} + 1")
   set(description
 "# What the gallery shows of ${name}; written by forms_add_program. A relative Source is relative to this file.
 Name=${name}
 Group=${heading}
 GroupOrder=${group_order}
+Step=${step}
 Shows=${ABOUT_SHOWS}
 About=${ABOUT_ABOUT}
 Try=${ABOUT_TRY}

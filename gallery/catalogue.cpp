@@ -17,6 +17,7 @@ namespace {
 
 // A group without an order of its own comes after those with one.
 constexpr int unorderedGroup = 1000;
+constexpr int lastStep = 999;
 // Bounds on what a description may make the gallery read, keep and show.
 constexpr qint64 maxDescriptionBytes = 64 * 1024 * 1024;
 constexpr qint64 maxLineBytes = 8192;
@@ -104,6 +105,10 @@ std::variant<Program, QString> readDescription(const QFileInfo& file) {
             bool number = false;
             const int order = value.toInt(&number);
             if (number && order >= 0) program.groupOrder = std::min(order, unorderedGroup);
+        } else if (key == QLatin1String("Step")) {
+            bool number = false;
+            const int step = value.toInt(&number);
+            if (number && step > 0 && step <= lastStep) program.step = step;
         } else if (key == QLatin1String("Shows")) {
             program.shows = shownValue(value, maxHeadingChars);
         } else if (key == QLatin1String("About")) {

@@ -13,6 +13,7 @@ struct Program {
     QString name;
     QString group;       // the heading it is listed under
     int groupOrder;      // the headings' order
+    int step;            // its place in the suggested order of learning, from 1; 0 when it has none
     QString shows;       // a few words, beside its name
     QString about;       // what it demonstrates
     QString tryThis;     // what to try in it

@@ -6,16 +6,24 @@
 #include "source_view.h"
 #include "trace_panel.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace gallery {
@@ -23,33 +31,81 @@ namespace gallery {
 namespace {
 
 constexpr int indexRole = Qt::UserRole;
+// The list's columns: the step in the suggested order comes first on the screen.
+constexpr int nameColumn = 0, stepColumn = 2;
 const QString windowTitleText = QStringLiteral("Forms Suite Gallery");
-// The preview's room: the largest window of the suite at its own size.
+// The preview's room: the largest window of the suite at its own size, and at the least half of it,
+// so that the gallery fits a small screen.
 constexpr QSize previewRoom{480, 360};
+constexpr QSize leastPreviewRoom{240, 180};
+// The size the gallery opens at the first time, where the screen has room for it.
+constexpr QSize firstSize{1280, 860};
+// What the window manager's frame may take round the window before it tells: a title bar and borders.
+constexpr QSize frameAllowance{16, 48};
+
+// Where the gallery keeps what it remembers, among the user's own settings.
+const QString settingsOwner = QStringLiteral("forms-suite");
+const QString settingsName = QStringLiteral("gallery");
+
+// The picture of the program's window, which asks for the room of the largest and makes do with less.
+class PreviewLabel : public QLabel {
+public:
+    QSize sizeHint() const override { return previewRoom; }
+};
+
+// Whether each word is in the program's name, or in what it shows and demonstrates.
+bool matches(const Program& program, const QStringList& words) {
+    return std::all_of(words.begin(), words.end(), [&program](const QString& word) {
+        for (const QString* text : {&program.name, &program.shows, &program.about, &program.tryThis})
+            if (text->contains(word, Qt::CaseInsensitive)) return true;
+        return false;
+    });
+}
 
 } // namespace
 
 GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const QString& cacheFolder, QWidget* parent)
-    : QWidget(parent), start_(std::move(start)), list_(new ProgramList), browser_(new QSplitter(Qt::Horizontal)),
-      hint_(new QLabel(tr("Double-click a program, or select it and press Enter, to start it."))),
+    : QWidget(parent), start_(std::move(start)), search_(new QLineEdit), noMatch_(new QLabel), list_(new ProgramList),
+      browser_(new QSplitter(Qt::Horizontal)), reading_(new QSplitter(Qt::Horizontal)),
+      hint_(new QLabel(tr("Pro&grams: double-click one, or select it and press Enter, to start it."))),
       emptyNotice_(new QLabel), details_(new QWidget), title_(new QLabel), about_(new QLabel), tryThis_(new QLabel),
       startButton_(new QPushButton(tr("&Start"))), traceButton_(new QPushButton(tr("Start with &trace"))),
-      status_(new QLabel), statusBar_(new QStatusBar), skipped_(new QLabel), preview_(new QLabel),
+      status_(new QLabel), statusBar_(new QStatusBar), skipped_(new QLabel), preview_(new PreviewLabel),
       sources_(new SourceView), trace_(new TracePanel),
       previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)) {
     setWindowTitle(windowTitleText);
-    resize(1280, 860);
 
+    search_->setObjectName(QStringLiteral("programSearch"));
+    search_->setPlaceholderText(tr("a name, or what it shows: timer, mouse, loop…"));
+    search_->setClearButtonEnabled(true);
+    search_->setAccessibleName(tr("Search the programs"));
+    search_->setAccessibleDescription(
+        tr("Lists only the programs whose name, or what they show and demonstrate, has every word typed"));
+    auto* searchLabel = new QLabel(tr("Searc&h:"));
+    searchLabel->setBuddy(search_);
+    noMatch_->setObjectName(QStringLiteral("noMatch"));
+    noMatch_->setTextFormat(Qt::PlainText);
+    noMatch_->setWordWrap(true);
+    noMatch_->hide();
+
+    hint_->setBuddy(list_);
+    hint_->setWordWrap(true);
     list_->setObjectName(QStringLiteral("programList"));
-    list_->setColumnCount(2);
-    list_->setHeaderLabels({tr("Program"), tr("Shows")});
+    list_->setAccessibleName(tr("Programs"));
+    list_->setAccessibleDescription(tr("The suite's programs by group, numbered in a suggested order of learning; "
+                                       "Enter starts the one chosen"));
+    list_->setColumnCount(3);
+    list_->setHeaderLabels({tr("Program"), tr("Shows"), tr("#")});
+    list_->headerItem()->setToolTip(stepColumn, tr("The order suggested to try the programs in"));
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setExpandsOnDoubleClick(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->header()->moveSection(stepColumn, 0);
     list_->header()->setSectionsMovable(false);
-    list_->setColumnWidth(0, 130);
+    list_->setColumnWidth(nameColumn, 110);
+    list_->setColumnWidth(stepColumn, list_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
     list_->setMinimumWidth(300);
 
     emptyNotice_->setObjectName(QStringLiteral("emptyNotice"));
@@ -75,14 +131,21 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     about_->setObjectName(QStringLiteral("about"));
     tryThis_->setObjectName(QStringLiteral("tryThis"));
     startButton_->setObjectName(QStringLiteral("startButton"));
+    startButton_->setAccessibleDescription(tr("Starts the program chosen in the list"));
     traceButton_->setObjectName(QStringLiteral("traceButton"));
     traceButton_->setToolTip(tr("Starts the program and shows beside its source what happens inside it"));
+    traceButton_->setAccessibleDescription(traceButton_->toolTip());
     status_->setObjectName(QStringLiteral("status"));
     preview_->setObjectName(QStringLiteral("preview"));
     preview_->setAlignment(Qt::AlignCenter);
-    preview_->setMinimumSize(previewRoom);
+    preview_->setMinimumSize(leastPreviewRoom);
+    preview_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    preview_->setMaximumSize(previewRoom);
     preview_->setFrameShape(QFrame::StyledPanel);
+    preview_->setAccessibleName(tr("Picture of the program's window"));
     sources_->setObjectName(QStringLiteral("sources"));
+    trace_->setObjectName(QStringLiteral("tracePanel"));
+    trace_->setAccessibleName(tr("Trace"));
 
     // What the program is, beside the picture of its window; its source below.
     auto* text = new QVBoxLayout;
@@ -99,22 +162,29 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     top->addLayout(text, 1);
     top->addWidget(preview_);
     // The trace beside the source, so that a line of the one can be found in the other.
-    auto* reading = new QSplitter(Qt::Horizontal);
-    reading->addWidget(sources_);
-    reading->addWidget(trace_);
-    reading->setStretchFactor(0, 3);
-    reading->setStretchFactor(1, 2);
-    reading->setChildrenCollapsible(false);
+    reading_->setObjectName(QStringLiteral("reading"));
+    reading_->addWidget(sources_);
+    reading_->addWidget(trace_);
+    reading_->setStretchFactor(0, 3);
+    reading_->setStretchFactor(1, 2);
+    reading_->setChildrenCollapsible(false);
     auto* detailsLayout = new QVBoxLayout(details_);
     detailsLayout->setContentsMargins(0, 0, 0, 0);
     detailsLayout->addLayout(top);
-    detailsLayout->addWidget(reading, 1);
+    detailsLayout->addWidget(reading_, 1);
 
+    // The search above the list it filters.
     auto* listSide = new QWidget;
     auto* listLayout = new QVBoxLayout(listSide);
     listLayout->setContentsMargins(0, 0, 0, 0);
+    auto* searching = new QHBoxLayout;
+    searching->addWidget(searchLabel);
+    searching->addWidget(search_, 1);
+    listLayout->addLayout(searching);
     listLayout->addWidget(hint_);
-    listLayout->addWidget(list_);
+    listLayout->addWidget(noMatch_);
+    listLayout->addWidget(list_, 1);
+    browser_->setObjectName(QStringLiteral("browser"));
     browser_->addWidget(listSide);
     browser_->addWidget(details_);
     browser_->setStretchFactor(1, 1);
@@ -142,8 +212,94 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     connect(startButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), false); });
     connect(traceButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), true); });
     connect(trace_, &TracePanel::handlerChosen, this, &GalleryWindow::showHandler);
+    connect(search_, &QLineEdit::textChanged, this, &GalleryWindow::filterList);
+    // From the search, the arrows and Enter go on into the list it filters; Escape empties it.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(key, search_, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, list_,
+                [this] { list_->setFocus(Qt::ShortcutFocusReason); });
+    connect(new QShortcut(Qt::Key_Escape, search_, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+            search_, &QLineEdit::clear);
 
     fillList(programFolder);
+    restoreSettings();
+}
+
+void GalleryWindow::restoreSettings() {
+    QSettings settings(settingsOwner, settingsName);
+    const QSize room = screen()->availableGeometry().size() - frameAllowance;
+    // However large it was on another screen, it opens within this one's room.
+    const QSize wanted = settings.value(QStringLiteral("window/size"), firstSize).toSize();
+    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    if (settings.value(QStringLiteral("window/maximized"), false).toBool()) setWindowState(Qt::WindowMaximized);
+    browser_->restoreState(settings.value(QStringLiteral("window/browser")).toByteArray());
+    reading_->restoreState(settings.value(QStringLiteral("window/reading")).toByteArray());
+    sources_->setZoom(settings.value(QStringLiteral("source/zoom"), 0).toInt());
+    const QString last = settings.value(QStringLiteral("program")).toString();
+    for (QTreeWidgetItem* row : list_->findItems(last, Qt::MatchExactly | Qt::MatchRecursive, nameColumn))
+        if (programOf(row) != nullptr) list_->setCurrentItem(row);
+}
+
+void GalleryWindow::closeEvent(QCloseEvent* event) {
+    QSettings settings(settingsOwner, settingsName);
+    settings.setValue(QStringLiteral("window/maximized"), isMaximized());
+    // The size to come back to, not the screen's.
+    settings.setValue(QStringLiteral("window/size"), normalGeometry().size());
+    settings.setValue(QStringLiteral("window/browser"), browser_->saveState());
+    settings.setValue(QStringLiteral("window/reading"), reading_->saveState());
+    settings.setValue(QStringLiteral("source/zoom"), sources_->zoom());
+    if (const Program* chosen = programOf(list_->currentItem()))
+        settings.setValue(QStringLiteral("program"), chosen->name);
+    QWidget::closeEvent(event);
+}
+
+void GalleryWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (painted_) return;
+    painted_ = true;
+    // The window shows first; the source and the picture of the program chosen come just after.
+    QTimer::singleShot(0, this, [this] { readProgram(list_->currentItem()); });
+}
+
+void GalleryWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Once the window manager has put its frame round the window, the frame too goes on the screen.
+    if (!framed_ && frameGeometry() != geometry()) {
+        framed_ = true;
+        keepOnScreen();
+    }
+}
+
+void GalleryWindow::keepOnScreen() {
+    if (isMaximized() || isFullScreen()) return;
+    const QRect room = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (room.contains(frame)) return;
+    const QSize frameSize = frame.size() - size();
+    resize(size().boundedTo(room.size() - frameSize));
+    const QSize framed = size() + frameSize;
+    move(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - framed.width())),
+         std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - framed.height())));
+}
+
+void GalleryWindow::filterList(const QString& text) {
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QTreeWidgetItem* firstShown = nullptr;
+    for (int h = 0; h < list_->topLevelItemCount(); ++h) {
+        QTreeWidgetItem* heading = list_->topLevelItem(h);
+        bool anyShown = false;
+        for (int r = 0; r < heading->childCount(); ++r) {
+            QTreeWidgetItem* row = heading->child(r);
+            const bool shown = matches(*programOf(row), words);
+            row->setHidden(!shown);
+            anyShown = anyShown || shown;
+            if (shown && firstShown == nullptr) firstShown = row;
+        }
+        heading->setHidden(!anyShown);
+    }
+    QTreeWidgetItem* current = list_->currentItem();
+    if (current == nullptr || current->isHidden()) list_->setCurrentItem(firstShown);
+    noMatch_->setText(tr("No program has \u201c%1\u201d in its name or in what it shows.").arg(text.trimmed()));
+    noMatch_->setVisible(firstShown == nullptr && !programs_.empty());
 }
 
 void GalleryWindow::fillList(const QString& programFolder) {
@@ -165,6 +321,11 @@ void GalleryWindow::fillList(const QString& programFolder) {
         auto* row = new QTreeWidgetItem(heading, {program.name, program.shows});
         row->setData(0, indexRole, static_cast<int>(i));
         row->setToolTip(0, Qt::convertFromPlainText(program.path));
+        if (program.step > 0) {
+            row->setText(stepColumn, QString::number(program.step));
+            row->setTextAlignment(stepColumn, Qt::AlignRight | Qt::AlignVCenter);
+            row->setToolTip(stepColumn, tr("Step %1 of the suggested order").arg(program.step));
+        }
     }
 
     const bool anyBuilt = !programs_.empty();
@@ -208,6 +369,15 @@ void GalleryWindow::showProgram(const QTreeWidgetItem* item) {
     about_->setText(program->about);
     tryThis_->setText(tr("Try this: %1").arg(program->tryThis));
     status_->clear();
+    if (painted_) readProgram(item);
+}
+
+void GalleryWindow::readProgram(const QTreeWidgetItem* item) {
+    const Program* program = programOf(item);
+    if (program == nullptr) {
+        return;
+    }
+    preview_->setAccessibleName(tr("Picture of the window of %1").arg(program->name));
     sources_->showFiles(program->sources);
     if (const std::optional<QImage> picture = previews_->preview(program->path)) {
         showPreview(program->path, *picture);

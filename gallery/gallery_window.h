@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
@@ -22,7 +23,8 @@ class TracePanel;
 
 // The suite's gallery: lists the programs it finds in one folder, grouped, and shows for the chosen
 // one what it demonstrates and what to try, a picture of its window and its source; it starts the
-// program the user picks, with or without its trace beside the source.
+// program the user picks, with or without its trace beside the source. It opens within the screen's
+// room, and remembers its size, its splitters, the program last chosen and the source's zoom.
 class GalleryWindow : public QWidget {
     Q_OBJECT
 
@@ -30,11 +32,20 @@ public:
     // Previews are kept in cacheFolder.
     GalleryWindow(const QString& programFolder, Starter start, const QString& cacheFolder, QWidget* parent = nullptr);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void fillList(const QString& programFolder);
     void showSkipped(const QStringList& skipped);
     const Program* programOf(const QTreeWidgetItem* item) const;
     void showProgram(const QTreeWidgetItem* item);
+    void readProgram(const QTreeWidgetItem* item);
+    void filterList(const QString& text);
+    void restoreSettings();
+    void keepOnScreen();
     void showPreview(const QString& programPath, const QImage& picture);
     void startProgramOf(const QTreeWidgetItem* item, bool traced);
     // Shows in the source the definition of a handler of that program, named as the trace names it.
@@ -42,8 +53,11 @@ private:
 
     Starter start_;
     std::vector<Program> programs_;
+    QLineEdit* search_;
+    QLabel* noMatch_;
     ProgramList* list_;
     QSplitter* browser_; // the list beside the details, hidden while there is nothing to list
+    QSplitter* reading_; // the source beside the trace
     QLabel* hint_;
     QLabel* emptyNotice_;
     QWidget* details_;
@@ -59,6 +73,8 @@ private:
     SourceView* sources_;
     TracePanel* trace_;
     PreviewMaker* previews_;
+    bool painted_ = false; // the sources and the pictures wait for the first paint
+    bool framed_ = false;  // the window manager has told the frame it puts round the window
 };
 
 } // namespace gallery

@@ -4,6 +4,8 @@
 #include "source_view.h"
 #include "trace_model.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +24,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -32,12 +39,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <iostream>
-
-#include <csignal>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
@@ -107,7 +117,11 @@ const QString dialogs = QStringLiteral("Dialog and language demos");
 
 class GalleryTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    // Each test starts from a gallery that remembers nothing.
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        QSettings(QStringLiteral("forms-suite"), QStringLiteral("gallery")).clear();
+    }
 
     QString pathOf(const QString& name) const { return QDir(folder_.path()).absoluteFilePath(name); }
 
@@ -154,18 +168,22 @@ protected:
         return dialogs;
     }
 
-    GalleryWindow& openGallery(gallery::Starter start) {
-        window_ = std::make_unique<GalleryWindow>(folder_.path(), std::move(start), cache_.path());
-        window_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        return *window_;
-    }
+    GalleryWindow& openGallery(gallery::Starter start) { return openGalleryOn(folder_.path(), std::move(start)); }
 
     // The gallery over the programs the build has made.
-    void openBuiltGallery(gallery::Starter start) {
-        window_ = std::make_unique<GalleryWindow>(QStringLiteral(BUILT_PROGRAMS), std::move(start), cache_.path());
+    void openBuiltGallery(gallery::Starter start) { openGalleryOn(QStringLiteral(BUILT_PROGRAMS), std::move(start)); }
+
+    // Opens the gallery and waits until it shows, with the source and the picture of the program
+    // chosen, which come after its first paint.
+    GalleryWindow& openGalleryOn(const QString& programFolder, gallery::Starter start) {
+        window_ = std::make_unique<GalleryWindow>(programFolder, std::move(start), cache_.path());
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        auto* preview = find<QLabel>("preview");
+        EXPECT_TRUE(waitFor([&] {
+            return list()->currentItem() == nullptr || !preview->text().isEmpty() || !preview->pixmap().isNull();
+        })) << "the chosen program's details never came";
+        return *window_;
     }
 
     // Puts the list's cursor on the program of that name; false when it is not listed.
@@ -1502,11 +1520,535 @@ TEST_F(LiveTraceTest, FollowShowsTheHandlerThatRunsNow) {
     })) << markedIn(sources).lines.toStdString();
 }
 
+// --- Finding a program, and the suggested order ---------------------------------------------------
+
+// The names of the program rows the list shows, alphabetically.
+std::vector<QString> namesShown(QTreeWidget* list) {
+    std::vector<QString> names;
+    for (int h = 0; h < list->topLevelItemCount(); ++h) {
+        const QTreeWidgetItem* heading = list->topLevelItem(h);
+        for (int r = 0; r < heading->childCount(); ++r)
+            if (!heading->isHidden() && !heading->child(r)->isHidden()) names.push_back(heading->child(r)->text(0));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void pressAlt(QWidget* window, Qt::Key key) {
+    QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, QChar(key).toLower(), Qt::AltModifier);
+}
+
+struct SearchCase {
+    const char* label;
+    const char* typed;
+    std::vector<QString> found; // alphabetically
+};
+
+void PrintTo(const SearchCase& search, std::ostream* out) { *out << search.label; }
+
+class SearchTest : public GalleryTest, public ::testing::WithParamInterface<SearchCase> {};
+
+// Typed after Alt+H, the words filter the suite's own list by name and by what each program shows
+// and demonstrates; from the search, Down goes on to the list and Enter there starts the program
+// chosen; Escape in the search brings back every program.
+TEST_P(SearchTest, ListsTheProgramsWhoseNameOrDescriptionHasEveryWord) {
+    openBuiltGallery([this](const gallery::Launch& launch) {
+        started_.push_back(launch.programPath);
+        return LaunchOutcome{true, {}};
+    });
+    const std::vector<QString> all = namesShown(list());
+    ASSERT_GE(all.size(), 26u);
+    auto* search = find<QLineEdit>("programSearch");
+    pressAlt(window_.get(), Qt::Key_H);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == search; }));
+
+    QTest::keyClicks(search, QString::fromUtf8(GetParam().typed));
+
+    EXPECT_EQ(namesShown(list()), GetParam().found);
+    EXPECT_EQ(find<QLabel>("noMatch")->isVisible(), GetParam().found.empty());
+    if (!GetParam().found.empty()) {
+        const QString chosen = currentName();
+        EXPECT_NE(std::find(GetParam().found.begin(), GetParam().found.end(), chosen), GetParam().found.end())
+            << chosen.toStdString() << " is chosen, and is not found";
+        QTest::keyClick(search, Qt::Key_Down);
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == list(); }));
+        QTest::keyClick(list(), Qt::Key_Return);
+        EXPECT_EQ(started_, std::vector<QString>{QStringLiteral(BUILT_PROGRAMS "/") + chosen});
+        search->setFocus();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == search; }));
+    }
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(namesShown(list()), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, SearchTest,
+                         ::testing::Values(SearchCase{"Timer", "timer", {"Beeptick", "Dotspray", "Fetchly"}},
+                                           SearchCase{"MouseInAnyCase", "Mouse", {"Clickrim", "Scrawlo"}},
+                                           SearchCase{"EveryWord", "scroll  bar", {"Beeptick", "Contora", "Slidehue"}},
+                                           SearchCase{"PartOfAName", "GLINT", {"Glintor"}},
+                                           SearchCase{"Nothing", "xylophone", {}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Every program of the suite has a place of its own in the suggested order, which the list shows in
+// its first column.
+TEST_F(GalleryTest, NumbersEveryProgramOfTheSuiteInTheSuggestedOrder) {
+    openBuiltGallery([](const gallery::Launch&) { return LaunchOutcome{true, {}}; });
+    constexpr int stepColumn = 2;
+    EXPECT_EQ(list()->header()->logicalIndex(0), stepColumn) << "the step is not the first column on the screen";
+    std::vector<int> steps;
+    for (int h = 0; h < list()->topLevelItemCount(); ++h)
+        for (int r = 0; r < list()->topLevelItem(h)->childCount(); ++r)
+            steps.push_back(list()->topLevelItem(h)->child(r)->text(stepColumn).toInt());
+    std::sort(steps.begin(), steps.end());
+    ASSERT_EQ(steps.size(), 26u);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], static_cast<int>(i) + 1);
+}
+
+// A description's step is a number from 1 on; any other is no step.
+TEST_F(GalleryTest, ShowsOnlyAStepThatIsAPlaceInTheOrder) {
+    const std::vector<std::pair<const char*, const char*>> described{
+        {"Glintor", "Step=3\n"},  {"Fetchly", "Step=0\n"}, {"Plumora", "Step=x\n"},
+        {"Trivane", "Step=-2\n"}, {"Listora", ""},         {"Radivo", "Step=1000\n"}};
+    for (const auto& [name, step] : described) {
+        describe(QString::fromLatin1(name), {}, step);
+        makeFile(QString::fromLatin1(name), "#!/bin/sh\n", true);
+    }
+    openRecordingGallery();
+    for (const auto& [name, step] : described)
+        EXPECT_EQ(rowNamed(QString::fromLatin1(name))->text(2), QString::fromLatin1(name) == "Glintor" ? "3" : "")
+            << name;
+}
+
+// --- What the gallery remembers ------------------------------------------------------------------
+
+TEST_F(GalleryTest, RemembersItsSizeItsSplittersTheProgramAndTheZoom) {
+    makeProgram(QStringLiteral("Glintor"));
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("sources/Haltera")));
+    makeFile(QStringLiteral("sources/Haltera/Form1.cpp"), "int count;\n", false);
+    describe(QStringLiteral("Haltera"), {}, "Source=sources/Haltera/Form1.cpp\n");
+    makeFile(QStringLiteral("Haltera"), "#!/bin/sh\n", true);
+    openRecordingGallery();
+
+    window_->resize(1100, 640);
+    QTest::keyClick(list(), Qt::Key_Down);
+    ASSERT_EQ(currentName(), QStringLiteral("Haltera"));
+    // The list's side made wider by a drag of the splitter's handle.
+    auto* browser = find<QSplitter>("browser");
+    QSplitterHandle* handle = browser->handle(1);
+    const QList<int> before = browser->sizes();
+    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    QTest::mouseMove(handle, handle->rect().center() + QPoint(80, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->rect().center() + QPoint(80, 0));
+    ASSERT_NE(browser->sizes(), before) << "the drag moved nothing";
+    auto* page = find<QPlainTextEdit>("Form1.cpp");
+    QTest::mouseClick(page->viewport(), Qt::LeftButton);
+    QTest::keyClick(page, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(page, Qt::Key_Equal, Qt::ControlModifier);
+    const QSize size = window_->size();
+    const QList<int> browserSizes = browser->sizes();
+    const QList<int> readingSizes = find<QSplitter>("reading")->sizes();
+    const qreal points = page->font().pointSizeF();
+    window_->close();
+
+    openRecordingGallery();
+    EXPECT_EQ(window_->size(), size);
+    EXPECT_EQ(find<QSplitter>("browser")->sizes(), browserSizes);
+    EXPECT_EQ(find<QSplitter>("reading")->sizes(), readingSizes);
+    EXPECT_EQ(currentName(), QStringLiteral("Haltera"));
+    ASSERT_NE(find<QPlainTextEdit>("Form1.cpp"), nullptr);
+    EXPECT_EQ(find<QPlainTextEdit>("Form1.cpp")->font().pointSizeF(), points);
+}
+
+// A size remembered from a larger screen, or a program no longer there, does no harm.
+TEST_F(GalleryTest, OpensWithinTheScreenWhateverItRemembers) {
+    makeProgram(QStringLiteral("Glintor"));
+    makeProgram(QStringLiteral("Haltera"));
+    {
+        QSettings settings(QStringLiteral("forms-suite"), QStringLiteral("gallery"));
+        settings.setValue(QStringLiteral("window/size"), QSize(5000, 4000));
+        settings.setValue(QStringLiteral("program"), QStringLiteral("Vanished"));
+    }
+    openRecordingGallery();
+    const QRect room = window_->screen()->availableGeometry();
+    EXPECT_LE(window_->width(), room.width());
+    EXPECT_LE(window_->height(), room.height());
+    EXPECT_EQ(currentName(), QStringLiteral("Glintor"));
+}
+
+// The window shows first: the source and the picture of its window are read only after.
+TEST_F(GalleryTest, ReadsTheSourceAndMakesThePictureOnlyAfterTheFirstPaint) {
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("sources/Glintor")));
+    makeFile(QStringLiteral("sources/Glintor/frmGlintor.cpp"), "int x;\n", false);
+    describe(QStringLiteral("Glintor"), {}, "Source=sources/Glintor/frmGlintor.cpp\n");
+    makeFile(QStringLiteral("Glintor"), "#!/bin/sh\ntouch \"$(dirname \"$0\")/asked\"\nexit 1\n", true);
+
+    GalleryWindow window(
+        folder_.path(),
+        [](const gallery::Launch&) {
+            return LaunchOutcome{true, {}};
+        },
+        cache_.path());
+    QCoreApplication::processEvents();
+    auto* sources = window.findChild<QTabWidget*>(QStringLiteral("sources"));
+    EXPECT_EQ(sources->count(), 0);
+    window.show();
+    EXPECT_TRUE(waitFor([&] { return sources->count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(pathOf(QStringLiteral("asked"))); }));
+}
+
+// --- The source view -----------------------------------------------------------------------------
+
+// Glintor with a header and a source of known lines.
+class SourceViewTest : public GalleryTest {
+protected:
+    void openWithSources(const QByteArray& header, const QByteArray& source) {
+        ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("sources/Glintor")));
+        makeFile(QStringLiteral("sources/Glintor/frmGlintor.h"), header, false);
+        makeFile(QStringLiteral("sources/Glintor/frmGlintor.cpp"), source, false);
+        describe(QStringLiteral("Glintor"), {},
+                 "Source=sources/Glintor/frmGlintor.h\nSource=sources/Glintor/frmGlintor.cpp\n");
+        makeFile(QStringLiteral("Glintor"), "#!/bin/sh\nexit 1\n", true);
+        openRecordingGallery();
+        ASSERT_EQ(sources()->count(), 2);
+    }
+    QTabWidget* sources() const { return find<QTabWidget>("sources"); }
+    gallery::SourcePage* page(int index) const { return qobject_cast<gallery::SourcePage*>(sources()->widget(index)); }
+    gallery::SourcePage* shownPage() const { return page(sources()->currentIndex()); }
+};
+
+// Whether any pixel of the rows of the image, within the columns, is not of the colour.
+bool inkIn(const QImage& image, int left, int right, int top, int bottom, QColor background) {
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        for (int x = left; x < right; ++x)
+            if (image.pixelColor(x, y) != background) return true;
+    return false;
+}
+
+// A line wider than the view wraps, its number shown once beside its first row.
+TEST_F(SourceViewTest, WrapsLongLinesAndNumbersEachLineOnce) {
+    const QByteArray longLine = "int longest = " + QByteArray(300, '1') + ";";
+    openWithSources("int first;\n" + longLine + "\nint last;\n", "int x;\n");
+    gallery::SourcePage* shown = shownPage();
+    QCoreApplication::processEvents();
+    const QTextBlock wrapped = shown->document()->findBlockByNumber(1);
+    ASSERT_GE(wrapped.layout()->lineCount(), 2);
+    EXPECT_EQ(shown->horizontalScrollBar()->maximum(), 0) << "a line goes beyond the view";
+
+    const QImage drawn = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int marginLeft = shown->contentsRect().left(), marginRight = shown->viewport()->x();
+    ASSERT_GT(marginRight, marginLeft) << "no margin for the numbers";
+    const auto rowAt = [&](int position) {
+        QTextCursor cursor(shown->document());
+        cursor.setPosition(position);
+        return shown->cursorRect(cursor).translated(shown->viewport()->pos());
+    };
+    const QColor margin = shown->marginColour();
+    for (int line : {0, 1, 2}) {
+        const QRect row = rowAt(shown->document()->findBlockByNumber(line).position());
+        EXPECT_TRUE(inkIn(drawn, marginLeft, marginRight, row.top(), row.bottom(), margin)) << "line " << line + 1;
+    }
+    const QRect second = rowAt(wrapped.position() + wrapped.layout()->lineAt(1).textStart());
+    EXPECT_FALSE(inkIn(drawn, marginLeft, marginRight, second.top() + 1, second.bottom() - 1, margin))
+        << "the wrapped line's second row has a number";
+}
+
+// Every file of every program the build has made fits the source view of a window on a laptop's
+// screen: no line goes beyond it.
+TEST_F(GalleryTest, NoLineOfAnyProgramIsCutOff) {
+    openBuiltGallery([](const gallery::Launch&) { return LaunchOutcome{true, {}}; });
+    auto* sources = find<QTabWidget>("sources");
+    int pages = 0;
+    for (int h = 0; h < list()->topLevelItemCount(); ++h)
+        for (int r = 0; r < list()->topLevelItem(h)->childCount(); ++r) {
+            list()->setCurrentItem(list()->topLevelItem(h)->child(r));
+            for (int i = 0; i < sources->count(); ++i) {
+                sources->setCurrentIndex(i);
+                auto* shown = qobject_cast<QPlainTextEdit*>(sources->widget(i));
+                QCoreApplication::processEvents();
+                const int width = shown->viewport()->width();
+                for (QTextBlock block = shown->document()->begin(); block.isValid(); block = block.next()) {
+                    shown->document()->documentLayout()->blockBoundingRect(block);
+                    for (int l = 0; l < block.layout()->lineCount(); ++l)
+                        EXPECT_LE(block.layout()->lineAt(l).naturalTextWidth(), width)
+                            << sources->tabText(i).toStdString() << " line " << block.blockNumber() + 1;
+                }
+                EXPECT_EQ(shown->horizontalScrollBar()->maximum(), 0) << sources->tabText(i).toStdString();
+                ++pages;
+            }
+        }
+    EXPECT_GE(pages, 52);
+}
+
+// Ctrl+F, then Enter or F3 for the next place and Shift with it for the one before, through both
+// files and round.
+TEST_F(SourceViewTest, FindsEachPlaceInTurnThroughTheFiles) {
+    openWithSources("int count;\n// the count\n", "void f() { ++count; }\n");
+    QTest::mouseClick(shownPage()->viewport(), Qt::LeftButton);
+    QTest::keyClick(shownPage(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(shownPage(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = find<QLineEdit>("sourceFind");
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == field; }));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int tab;
+        int at; // where the selection starts
+    };
+    const auto key = [](QWidget* const* where, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        return [where, k, m] { QTest::keyClick(*where, k, m); };
+    };
+    QWidget* fieldWidget = field;
+    QWidget* focused = nullptr;
+    const std::vector<Step> steps{
+        {"typed", [&] { QTest::keyClicks(field, QStringLiteral("count")); }, 0, 4},
+        {"Enter", key(&fieldWidget, Qt::Key_Return), 0, 18},
+        {"Enter again", key(&fieldWidget, Qt::Key_Return), 1, 13},
+        {"Enter round", key(&fieldWidget, Qt::Key_Return), 0, 4},
+        {"Shift+Enter", key(&fieldWidget, Qt::Key_Return, Qt::ShiftModifier), 1, 13},
+        {"Escape, then F3 in the source",
+         [&] {
+             QTest::keyClick(field, Qt::Key_Escape);
+             focused = QApplication::focusWidget();
+             QTest::keyClick(focused, Qt::Key_F3);
+         },
+         0, 4},
+        {"Shift+F3", key(&focused, Qt::Key_F3, Qt::ShiftModifier), 1, 13},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(sources()->currentIndex(), step.tab);
+        EXPECT_EQ(shownPage()->textCursor().selectionStart(), step.at);
+        EXPECT_EQ(shownPage()->textCursor().selectedText(), QStringLiteral("count"));
+    }
+    EXPECT_EQ(focused, shownPage()) << "Escape does not give the source the keyboard";
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("nowhere"));
+    EXPECT_EQ(find<QLabel>("sourceFindState")->text(), QStringLiteral("Not found"));
+}
+
+// Ctrl with +, = , - and the wheel zooms every file's text, Ctrl+0 goes back; a wheel alone scrolls.
+TEST_F(SourceViewTest, ZoomsWithTheKeysAndTheWheel) {
+    QByteArray many;
+    for (int i = 0; i < 200; ++i) many += "int line" + QByteArray::number(i) + ";\n";
+    openWithSources(many, "int x;\n");
+    gallery::SourcePage* shown = shownPage();
+    QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    const qreal standard = shown->font().pointSizeF();
+    const auto wheel = [shown](int turn, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = shown->viewport()->rect().center();
+        QWheelEvent event(at, shown->viewport()->mapToGlobal(at), {}, {0, turn}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(shown->viewport(), &event);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int points; // above the standard
+    };
+    const std::vector<Step> steps{
+        {"Ctrl+=", [&] { QTest::keyClick(shown, Qt::Key_Equal, Qt::ControlModifier); }, 1},
+        {"Ctrl++", [&] { QTest::keyClick(shown, Qt::Key_Plus, Qt::ControlModifier); }, 2},
+        {"Ctrl+wheel up", [&] { wheel(120, Qt::ControlModifier); }, 3},
+        {"Ctrl+half a notch down", [&] { wheel(-60, Qt::ControlModifier); }, 3},
+        {"Ctrl+the other half", [&] { wheel(-60, Qt::ControlModifier); }, 2},
+        {"Ctrl+-", [&] { QTest::keyClick(shown, Qt::Key_Minus, Qt::ControlModifier); }, 1},
+        {"Ctrl+0", [&] { QTest::keyClick(shown, Qt::Key_0, Qt::ControlModifier); }, 0},
+    };
+    int lineHeight = shown->cursorRect().height();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qreal before = shown->font().pointSizeF();
+        step.act();
+        EXPECT_EQ(shown->font().pointSizeF(), standard + step.points);
+        EXPECT_EQ(page(1)->font().pointSizeF(), standard + step.points) << "the other file keeps its size";
+        // What shows grows and shrinks with it.
+        const int height = shown->cursorRect().height();
+        if (shown->font().pointSizeF() > before) {
+            EXPECT_GT(height, lineHeight);
+        }
+        if (shown->font().pointSizeF() < before) {
+            EXPECT_LT(height, lineHeight);
+        }
+        lineHeight = height;
+    }
+    const int scrolled = shown->verticalScrollBar()->value();
+    wheel(-120, {});
+    EXPECT_EQ(shown->font().pointSizeF(), standard);
+    EXPECT_GT(shown->verticalScrollBar()->value(), scrolled) << "a wheel alone does not scroll";
+}
+
+// A palette of dark backgrounds, as a dark desktop gives.
+QPalette darkPalette() {
+    QPalette dark;
+    const std::pair<QPalette::ColorRole, QColor> roles[] = {
+        {QPalette::Window, QColor(0x2b, 0x2b, 0x2b)},     {QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0)},
+        {QPalette::Base, QColor(0x1e, 0x1e, 0x1e)},       {QPalette::AlternateBase, QColor(0x26, 0x26, 0x26)},
+        {QPalette::Text, QColor(0xdc, 0xdc, 0xdc)},       {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+        {QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0)}, {QPalette::Highlight, QColor(0x2a, 0x82, 0xda)},
+        {QPalette::HighlightedText, Qt::white},           {QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90)},
+    };
+    for (const auto& [role, colour] : roles) dark.setColor(role, colour);
+    return dark;
+}
+
+class SourceContrastTest : public SourceViewTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SourceViewTest::SetUp();
+        if (GetParam()) QApplication::setPalette(darkPalette());
+    }
+    void TearDown() override {
+        window_.reset();
+        QApplication::setPalette(QPalette());
+    }
+};
+
+// Each kind of token, and the line numbers, at a contrast of at least 4.5 to what they are drawn on,
+// under the standard palette and a dark one.
+TEST_P(SourceContrastTest, EveryKindOfTokenReadsOnItsBackground) {
+    const QByteArray header = "#include <forms/forms.h>\n"
+                              "namespace demo {\n"
+                              "forms::Form shown;\n"
+                              "int answer = 42; /* a block\n"
+                              "comment */ const char* said = \"words // not a comment\";\n"
+                              "// a line comment\n"
+                              "}\n";
+    openWithSources(header, "int x;\n");
+    gallery::SourcePage* shown = shownPage();
+    const QColor base = shown->palette().color(QPalette::Base);
+    EXPECT_EQ(GetParam(), base.lightness() < 128) << "the palette is not the one asked for";
+
+    struct Token {
+        const char* kind;
+        const char* text;
+    };
+    const Token tokens[] = {
+        {"preprocessor", "#include"}, {"keyword", "namespace"},  {"type", "forms::Form"}, {"number", "42"},
+        {"comment", "/* a block"},    {"comment", "comment */"}, {"string", "\"words"},   {"comment", "// a line"},
+        {"plain", "answer"}};
+    const QString text = shown->toPlainText();
+    std::map<std::string, QColor> kinds;
+    for (const Token& token : tokens) {
+        SCOPED_TRACE(token.text);
+        const int at = static_cast<int>(text.indexOf(QString::fromUtf8(token.text)));
+        ASSERT_GE(at, 0);
+        const QTextBlock block = shown->document()->findBlock(at);
+        QColor colour = shown->palette().color(QPalette::Text);
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.start <= at - block.position() && at - block.position() < range.start + range.length &&
+                range.format.hasProperty(QTextFormat::ForegroundBrush))
+                colour = range.format.foreground().color();
+        EXPECT_GE(gallery::contrastOf(colour, base), 4.5)
+            << token.kind << " in " << colour.name().toStdString() << " on " << base.name().toStdString();
+        if (kinds.count(token.kind)) {
+            EXPECT_EQ(kinds[token.kind], colour) << token.kind << " in two colours";
+        }
+        kinds[token.kind] = colour;
+    }
+    std::set<QRgb> distinct;
+    for (const auto& [kind, colour] : kinds) distinct.insert(colour.rgb());
+    EXPECT_EQ(distinct.size(), kinds.size()) << "two kinds of token look the same";
+
+    // What is drawn: the page's background, and the numbers in their margin.
+    const QImage drawn = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint empty = shown->viewport()->geometry().bottomRight() - QPoint(4, 4);
+    EXPECT_EQ(drawn.pixelColor(empty), base);
+    const QColor margin = shown->marginColour(), numbers = shown->numberColour();
+    EXPECT_GE(gallery::contrastOf(numbers, margin), 4.5);
+    const int marginLeft = shown->contentsRect().left();
+    EXPECT_EQ(drawn.pixelColor(marginLeft, drawn.height() - 4), margin);
+    QColor nearest = margin;
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = marginLeft; x < shown->viewport()->x(); ++x)
+            if (distance(drawn.pixelColor(x, y), numbers) < distance(nearest, numbers))
+                nearest = drawn.pixelColor(x, y);
+    EXPECT_EQ(nearest.rgb(), numbers.rgb()) << "no line number is drawn in " << numbers.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, SourceContrastTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dark" : "Standard"; });
+
+// --- For assistive technology, and by keyboard alone ---------------------------------------------
+
+TEST_F(SourceViewTest, NamesEachPartForAssistiveTechnology) {
+    openWithSources("int x;\n", "int y;\n");
+    ASSERT_TRUE(waitFor([&] { return !find<QLabel>("preview")->accessibleName().isEmpty(); }));
+    struct Part {
+        const char* objectName;
+        QAccessible::Role role;
+        const char* name;
+        bool described;
+    };
+    const Part parts[] = {
+        {"programList", QAccessible::Tree, "Programs", true},
+        {"programSearch", QAccessible::EditableText, "Search the programs", true},
+        {"startButton", QAccessible::Button, "Start", true},
+        {"traceButton", QAccessible::Button, "Start with trace", true},
+        {"sources", QAccessible::Client, "Source", true},
+        {"frmGlintor.h", QAccessible::EditableText, "Source of frmGlintor.h", false},
+        {"sourceFind", QAccessible::EditableText, "Find in the source", true},
+        {"preview", QAccessible::StaticText, "Picture of the window of Glintor", false},
+        {"tracePanel", QAccessible::Client, "Trace", false},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.objectName);
+        auto* widget = find<QWidget>(part.objectName);
+        ASSERT_NE(widget, nullptr);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), part.role);
+        EXPECT_EQ(told->text(QAccessible::Name), QString::fromUtf8(part.name));
+        if (part.described) {
+            EXPECT_FALSE(told->text(QAccessible::Description).isEmpty());
+        }
+    }
+}
+
+// Each access key takes the keyboard to its part, which shows that it has it.
+TEST_F(SourceViewTest, AccessKeysReachEachPartAndTheFocusShows) {
+    openWithSources("int x;\n", "int y;\n");
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_H, "programSearch"},
+                                                    {Qt::Key_G, "programList"},
+                                                    {Qt::Key_U, "frmGlintor.h"},
+                                                    {Qt::Key_N, "sourceFind"}};
+    for (const auto& [key, where] : keys) {
+        SCOPED_TRACE(where);
+        auto* start = find<QPushButton>("startButton");
+        start->setFocus();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == start; }));
+        auto* target = find<QWidget>(where);
+        const QImage unfocused = target->grab().toImage();
+        pressAlt(window_.get(), key);
+        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == target; }));
+        EXPECT_NE(target->grab().toImage(), unfocused) << "the focus does not show";
+    }
+    EXPECT_TRUE(started_.empty());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // No display is needed, nor wanted: windows open on Qt's offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the gallery remembers goes to a folder of the run's own, never to the user's settings.
+    const QTemporaryDir settings;
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
+    // No display is needed, nor wanted: windows open on Qt's offscreen platform, on a screen of a
+    // common laptop's size.
+    const QString screen = settings.filePath(QStringLiteral("screen.json"));
+    QFile screenFile(screen);
+    if (!screenFile.open(QIODevice::WriteOnly) ||
+        screenFile.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+        return 1;
+    screenFile.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen));
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
