@@ -87,6 +87,15 @@ class Session:
         self.processes = []
         self.folder = tempfile.mkdtemp(prefix="atspi-session-")
         os.chmod(self.folder, 0o700)
+        try:
+            self.begin()
+        except BaseException:
+            # A session that cannot start leaves nothing running, skipped or not.
+            self.__exit__()
+            raise
+        return self
+
+    def begin(self):
         xvfb, number = spawn_telling(["Xvfb", "-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0",
                                       "1024x768x24"], os.environ)
         self.processes.append(xvfb)
@@ -109,7 +118,6 @@ class Session:
         # The client library finds the buses from the environment as it loads. A program asks the
         # session bus, as on a desktop: Qt's bridge, given the address itself, never registers.
         os.environ.update(self.env, AT_SPI_BUS_ADDRESS=accessibility_bus(address))
-        return self
 
     def start(self, program):
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", FORMS_TRACE="")
