@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -474,14 +475,19 @@ bool SourceView::showLines(const QString& path, int first, int last) {
             if (!other.format.hasProperty(shownLinesMark)) marks.append(other);
         marks.append(mark);
         page->setExtraSelections(marks);
-        // The end first and then the start, so that the start shows even when the whole does not fit.
-        QTextCursor at(document);
-        at.setPosition(marked.selectionEnd());
-        page->setTextCursor(at);
-        page->ensureCursorVisible();
-        at.setPosition(marked.selectionStart());
-        page->setTextCursor(at);
-        page->ensureCursorVisible();
+        // The end first and then the start, so that the start shows even when the whole does not fit;
+        // once more when the page has been laid out, if it is shown only now.
+        const auto scroll = [page, start = marked.selectionStart(), end = marked.selectionEnd()] {
+            QTextCursor at(page->document());
+            at.setPosition(end);
+            page->setTextCursor(at);
+            page->ensureCursorVisible();
+            at.setPosition(start);
+            page->setTextCursor(at);
+            page->ensureCursorVisible();
+        };
+        scroll();
+        QTimer::singleShot(0, page, scroll);
         return true;
     }
     return false;

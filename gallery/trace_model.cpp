@@ -9,6 +9,8 @@ namespace gallery {
 
 namespace {
 
+// The most lines that are folded when they repeat in turn.
+constexpr std::size_t maxPeriod = 4;
 // A fold keeps at most this share of the lines kept, its oldest repeats going first.
 constexpr qsizetype foldShare = 4;
 
@@ -100,9 +102,15 @@ struct TraceModel::Row {
     qsizetype lines = 1; // the lines it stands for: one, or all of a fold's kept
     qint64 letGo = 0;    // a fold's lines let go from its front
     int count = 0;       // a fold's repeats
+    int period = 1;      // the lines that repeat in turn in a fold, each with the lines under it
     quint8 depth = 0;
     LineKind kind = LineKind::Other;
     bool open = false;
+};
+
+struct TraceModel::Sibling {
+    qint64 head; // where it is in top_, counting those gone from its front
+    std::size_t hash;
 };
 
 // A line and the lines under it, while more of them may come.
@@ -112,9 +120,14 @@ struct TraceModel::Unit {
     std::size_t hash; // of its shape and its lines' so far
     QString handler;
     bool event;
-    // The last line under it whose own lines have ended, and its hash: a repeat of it folds into it.
-    qint64 last = -1;
-    std::size_t lastHash = 0;
+    // The last few lines under it whose own lines have ended, latest last: a repeat of the last folds
+    // into it, and a repeat of the last few in turn into a fold of them.
+    std::vector<Sibling> ended{};
+    // A fold of a few lines in turn, the last line under it so far, what each of its lines is, and
+    // where the lines that have repeated them since begin.
+    qint64 group = -1;
+    std::vector<std::size_t> turn{};
+    std::vector<qint64> repeating{};
 };
 
 TraceModel::TraceModel(qsizetype keptLines, QObject* parent) : QAbstractListModel(parent), bound_(keptLines) {
@@ -127,14 +140,14 @@ int TraceModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(visible_.size()) + markRows();
 }
 
-const TraceModel::Row* TraceModel::rowAt(int row) const {
+const TraceModel::Row* TraceModel::shownAt(int row) const {
     const qsizetype at = row - markRows();
     return at >= 0 && at < static_cast<qsizetype>(visible_.size()) ? visible_[static_cast<std::size_t>(at)] : nullptr;
 }
 
 QVariant TraceModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const Row* row = rowAt(index.row());
+    const Row* row = shownAt(index.row());
     if (row == nullptr) {
         const QString mark =
             tr("(%L1 earlier lines let go: the last %L2 are kept)").arg(letGo_).arg(static_cast<qint64>(bound_));
@@ -227,21 +240,80 @@ void TraceModel::closeUnit() {
     const Unit unit = open_.back();
     open_.pop_back();
     Unit& within = open_.back();
-    const bool whole = unit.head >= dropped_;
-    if (whole && within.last >= dropped_ && within.last < unit.head && within.lastHash == unit.hash) {
-        fold(within.last, unit.head);
+    std::vector<Sibling>& ended = within.ended;
+    const auto kept = [this](qint64 head) { return head >= dropped_; };
+    if (!kept(unit.head)) {
+        // Its first lines are gone: it repeats nothing that can be shown.
+        ended.clear();
+        within.group = -1;
+        within.hash = mixed(within.hash, unit.hash);
         return;
     }
-    within.last = whole ? unit.head : -1;
-    within.lastHash = unit.hash;
+    // The same as the line before it: one more repeat of that.
+    if (!ended.empty() && kept(ended.back().head) && ended.back().hash == unit.hash) {
+        Row* before = rowAt(ended.back().head);
+        fold(ended.back().head, unit.head, rowAt(unit.head)->text, !(before->repeats && before->period == 1));
+        return;
+    }
+    // The next of a few lines that repeat in turn: once all have come, one more repeat of them.
+    if (within.group >= 0 && kept(within.group)) {
+        if (unit.hash == within.turn[within.repeating.size()]) {
+            within.repeating.push_back(unit.head);
+            ended.push_back({unit.head, unit.hash});
+            if (within.repeating.size() == within.turn.size()) {
+                fold(within.group, within.repeating.front(), turnText(within.repeating), false);
+                within.repeating.clear();
+                ended.assign(1, {within.group, turnHash(within.turn)});
+            }
+            return;
+        }
+    }
+    within.group = -1;
+    within.repeating.clear();
     within.hash = mixed(within.hash, unit.hash);
+    ended.push_back({unit.head, unit.hash});
+    // The last few lines the same as the few before them: a fold of the two turns.
+    const std::size_t count = ended.size();
+    for (std::size_t period = 2; period <= maxPeriod && 2 * period <= count; ++period) {
+        const auto turn = ended.end() - static_cast<std::ptrdiff_t>(period);
+        const auto before = turn - static_cast<std::ptrdiff_t>(period);
+        if (!kept(before->head) ||
+            !std::equal(turn, ended.end(), before, [](const Sibling& a, const Sibling& b) { return a.hash == b.hash; }))
+            continue;
+        std::vector<qint64> heads;
+        within.turn.clear();
+        for (auto sibling = turn; sibling != ended.end(); ++sibling) {
+            heads.push_back(sibling->head);
+            within.turn.push_back(sibling->hash);
+        }
+        within.group = before->head;
+        fold(before->head, turn->head, turnText(heads), true, static_cast<int>(period));
+        ended.assign(1, {within.group, turnHash(within.turn)});
+        return;
+    }
+    if (count > 2 * maxPeriod) ended.erase(ended.begin());
 }
 
-void TraceModel::fold(qsizetype previous, qsizetype first) {
-    const auto at = [this](qsizetype position) { return static_cast<std::size_t>(position - dropped_); };
-    Row* earlier = top_[at(previous)].get();
-    const Row* head = top_[at(first)].get();
-    const QString text = head->text;
+TraceModel::Row* TraceModel::rowAt(qint64 position) const {
+    return top_[static_cast<std::size_t>(position - dropped_)].get();
+}
+
+QString TraceModel::turnText(const std::vector<qint64>& heads) const {
+    QStringList texts;
+    for (const qint64 head : heads) texts.append(rowAt(head)->text);
+    return texts.join(QStringLiteral("  \u00B7  "));
+}
+
+std::size_t TraceModel::turnHash(const std::vector<std::size_t>& turn) {
+    std::size_t hash = turn.size();
+    for (const std::size_t one : turn) hash = mixed(hash, one);
+    return hash;
+}
+
+void TraceModel::fold(qint64 previous, qint64 first, const QString& text, bool begins, int period) {
+    const auto at = [this](qint64 position) { return static_cast<std::size_t>(position - dropped_); };
+    Row* earlier = rowAt(previous);
+    const Row* head = rowAt(first);
     const auto moveInto = [this](Row* fold, std::size_t from) {
         for (std::size_t i = from; i < top_.size(); ++i) {
             top_[i]->fold = fold;
@@ -250,7 +322,7 @@ void TraceModel::fold(qsizetype previous, qsizetype first) {
         }
         top_.erase(top_.begin() + static_cast<std::ptrdiff_t>(from), top_.end());
     };
-    if (earlier->repeats) {
+    if (!begins) {
         // One more repeat for a fold: its lines go into it, and show there only when it is open.
         const qsizetype shownAt = visibleIndexOf(head);
         const qsizetype shownEnd = static_cast<qsizetype>(visible_.size() + unpublished_.size());
@@ -291,9 +363,10 @@ void TraceModel::fold(qsizetype previous, qsizetype first) {
     truncateVisible(visibleIndexOf(earlier));
     auto made = std::make_unique<Row>();
     made->text = text;
-    made->handler = head->handler;
-    made->depth = head->depth;
-    made->kind = head->kind;
+    made->period = period;
+    made->handler = earlier->handler;
+    made->depth = earlier->depth;
+    made->kind = earlier->kind;
     made->count = 2;
     made->lines = 0;
     made->repeats = std::make_unique<std::deque<std::unique_ptr<Row>>>();
@@ -422,7 +495,7 @@ void TraceModel::clear() {
     unpublished_.clear();
     top_.clear();
     open_.resize(1);
-    open_.front().last = -1;
+    open_.front() = {-1, -1, 0, {}, false};
     dropped_ = 0;
     stored_ = 0;
     letGo_ = 0;

@@ -68,17 +68,23 @@ public:
 
 private:
     struct Row;
+    struct Sibling;
     struct Unit;
     void add(const QString& line);
     void closeUnit();
-    void fold(qsizetype previous, qsizetype first);
+    // Folds the lines from first to the end into the fold at previous, or, when a fold begins, those
+    // from previous on into a new one.
+    void fold(qint64 previous, qint64 first, const QString& text, bool begins, int period = 1);
+    Row* rowAt(qint64 position) const;
+    QString turnText(const std::vector<qint64>& heads) const;
+    static std::size_t turnHash(const std::vector<std::size_t>& turn);
     void trim();
     qsizetype visibleIndexOf(const Row* row) const;
     void truncateVisible(qsizetype at);
     void publish();
     void changed(qsizetype from, qsizetype to);
     static void flatten(const Row& row, std::vector<Row*>& into);
-    const Row* rowAt(int row) const;
+    const Row* shownAt(int row) const;
     int markRows() const { return letGo_ > 0 ? 1 : 0; }
 
     qsizetype bound_;

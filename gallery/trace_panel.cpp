@@ -256,19 +256,23 @@ TracePanel::TracePanel(QWidget* parent)
         return b;
     };
 
+    // The controls on one line and finding on the next, so that the panel stays narrow.
     auto* controls = new QHBoxLayout;
     controls->setContentsMargins(0, 0, 0, 0);
     for (QToolButton* b : {pause_, clear_, save_, kinds_, follow_}) controls->addWidget(b);
-    controls->addSpacing(8);
-    controls->addWidget(findLabel);
-    controls->addWidget(findField_, 1);
-    controls->addWidget(arrow(Qt::UpArrow, tr("Previous (Shift+F3)"), true));
-    controls->addWidget(arrow(Qt::DownArrow, tr("Next (F3)"), false));
-    controls->addWidget(findState_);
+    controls->addStretch(1);
+    auto* finding = new QHBoxLayout;
+    finding->setContentsMargins(0, 0, 0, 0);
+    finding->addWidget(findLabel);
+    finding->addWidget(findField_, 1);
+    finding->addWidget(arrow(Qt::UpArrow, tr("Previous (Shift+F3)"), true));
+    finding->addWidget(arrow(Qt::DownArrow, tr("Next (F3)"), false));
+    finding->addWidget(findState_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(heading_);
     layout->addLayout(controls);
+    layout->addLayout(finding);
     layout->addWidget(runs_, 1);
     layout->addWidget(placeholder_, 1);
     runs_->hide();

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -1517,7 +1518,8 @@ TEST_F(LiveTraceTest, FollowShowsTheHandlerThatRunsNow) {
         const Marked marked = markedIn(sources);
         return marked.file == QStringLiteral("Form1.cpp") &&
                marked.lines.startsWith(QStringLiteral("void Form1::Timer1_Timer() {")) && marked.firstShows;
-    })) << markedIn(sources).lines.toStdString();
+    })) << markedIn(sources).file.toStdString()
+        << ": " << markedIn(sources).lines.toStdString() << (markedIn(sources).firstShows ? "" : " (not in view)");
 }
 
 // --- Finding a program, and the suggested order ---------------------------------------------------
@@ -2031,6 +2033,108 @@ TEST_F(SourceViewTest, AccessKeysReachEachPartAndTheFocusShows) {
     }
     EXPECT_TRUE(started_.empty());
 }
+
+// What a model of the trace shows for lines that come: each row's text after its fold's mark.
+struct FoldCase {
+    const char* label;
+    std::function<QStringList()> lines;
+    QStringList shown;
+};
+
+void PrintTo(const FoldCase& fold, std::ostream* out) { *out << fold.label; }
+
+class FoldTest : public ::testing::TestWithParam<FoldCase> {};
+
+QStringList repeated(int times, const std::function<QStringList(int)>& lines) {
+    QStringList all;
+    for (int i = 1; i <= times; ++i) all += lines(i);
+    return all;
+}
+
+TEST_P(FoldTest, RepeatsFoldIntoOneLineThatCountsThem) {
+    gallery::TraceModel model(50000);
+    model.append(GetParam().lines());
+    model.finish();
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) shown.append(model.index(row).data().toString().mid(2));
+    EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(), GetParam().shown.join(QLatin1Char('\n')).toStdString());
+}
+
+const QString times = QStringLiteral("   \u00D7 ");
+const QString turn = QStringLiteral("  \u00B7  ");
+
+const FoldCase foldCases[] = {
+    {"ACountThatPumps",
+     [] {
+         return QStringList{QStringLiteral("Form1.cmdStart_Click")} +
+                repeated(1000,
+                         [](int i) {
+                             return QStringList{QStringLiteral("  Form1.lblProgress.Caption = \"%1\"").arg(i),
+                                                QStringLiteral("  Form1.Refresh()")};
+                         }) +
+                QStringList{QStringLiteral("Form1 closed from its close box")};
+     },
+     {QStringLiteral("Form1.cmdStart_Click"),
+      QStringLiteral("  Form1.lblProgress.Caption = \"1000\"") + turn + QStringLiteral("Form1.Refresh()") + times +
+          QLocale().toString(1000),
+      QStringLiteral("Form1 closed from its close box")}},
+    {"FourLinesInTurn",
+     [] {
+         return repeated(50, [](int i) {
+             return QStringList{QStringLiteral("Form1.lblCounter.Caption = \"%1\"").arg(i),
+                                QStringLiteral("Form1.Line1.X2 = %1").arg(i * 7),
+                                QStringLiteral("Form1.Line1.Y2 = %1").arg(i * 3), QStringLiteral("Form1.Refresh()")};
+         });
+     },
+     {QStringLiteral("Form1.lblCounter.Caption = \"50\"") + turn + QStringLiteral("Form1.Line1.X2 = 350") + turn +
+      QStringLiteral("Form1.Line1.Y2 = 150") + turn + QStringLiteral("Form1.Refresh()") + times +
+      QStringLiteral("50")}},
+    {"TicksThatDrawPoints",
+     [] {
+         return repeated(3, [](int tick) {
+             return QStringList{QStringLiteral("Form1.Timer1_Timer")} + repeated(100, [tick](int i) {
+                        return QStringList{QStringLiteral("  Form1.PSet(%1, %2, 0x00%3)").arg(i).arg(tick).arg(i * 99)};
+                    });
+         });
+     },
+     {QStringLiteral("Form1.Timer1_Timer") + times + QStringLiteral("3")}},
+    {"CyclesOfTicks",
+     [] {
+         return repeated(3, [](int) {
+             return repeated(15,
+                             [](int i) {
+                                 return QStringList{QStringLiteral("Form1.Timer1_Timer"),
+                                                    QStringLiteral("  Form1.Image1.Height = %1").arg(1455 + 100 * i),
+                                                    QStringLiteral("  Form1.Image1.Width = %1").arg(1935 + 100 * i)};
+                             }) +
+                    QStringList{QStringLiteral("Form1.Timer1_Timer"), QStringLiteral("  Form1.Image1.Height = 3055"),
+                                QStringLiteral("  Form1.Image1.Width = 3535"),
+                                QStringLiteral("  Form1.Image1.Height = 1455"),
+                                QStringLiteral("  Form1.Image1.Width = 1935")};
+         });
+     },
+     {QStringLiteral("Form1.Timer1_Timer") + turn + QStringLiteral("Form1.Timer1_Timer") + times +
+      QStringLiteral("3")}},
+    {"LinesThatDoNotRepeat",
+     [] {
+         return QStringList{QStringLiteral("a.x = 1"), QStringLiteral("a.y = 1"), QStringLiteral("a.x = 2"),
+                            QStringLiteral("a.z = 2"), QStringLiteral("a.x = 3"), QStringLiteral("a.y(3)")};
+     },
+     {QStringLiteral("a.x = 1"), QStringLiteral("a.y = 1"), QStringLiteral("a.x = 2"), QStringLiteral("a.z = 2"),
+      QStringLiteral("a.x = 3"), QStringLiteral("a.y(3)")}},
+    {"AHandlerThatEndsAfterOthersRanInIt",
+     [] {
+         return repeated(2, [](int i) {
+             return QStringList{QStringLiteral("Form1.cmdPump_Click"), QStringLiteral("  Form1.cmdFill_Click"),
+                                QStringLiteral("    Form1.Combo1.AddItem(\"Item %1\")").arg(i),
+                                QStringLiteral("  pumpEvents() -> 1"), QStringLiteral("end of Form1.cmdPump_Click")};
+         });
+     },
+     {QStringLiteral("Form1.cmdPump_Click") + times + QStringLiteral("2")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Traces, FoldTest, ::testing::ValuesIn(foldCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 
