@@ -2136,6 +2136,50 @@ const FoldCase foldCases[] = {
 INSTANTIATE_TEST_SUITE_P(Traces, FoldTest, ::testing::ValuesIn(foldCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A session by keyboard alone, each key sent where the focus is: a search finds Tickwen, Alt+T
+// starts it with its trace, the trace's find goes to a line of a handler's, and Enter on it shows that
+// handler's definition in the source, which Alt+U then reaches.
+TEST_F(LiveTraceTest, AKeyboardAloneStartsAProgramFindsATraceLineAndShowsItsHandler) {
+    openBuiltGallery(realStart());
+    const auto type = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto focusIs = [](const char* name) {
+        return waitFor([name] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(name);
+        });
+    };
+
+    pressAlt(window_.get(), Qt::Key_H);
+    ASSERT_TRUE(focusIs("programSearch"));
+    type(QStringLiteral("check boxes"));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(focusIs("programList"));
+    ASSERT_EQ(currentName(), QStringLiteral("Tickwen"));
+    pressAlt(window_.get(), Qt::Key_T);
+    ASSERT_TRUE(waitFor([this] { return processes_.size() == 1; })) << find<QLabel>("status")->text().toStdString();
+    ASSERT_TRUE(waitLong([this] { return traceShown(*window_).contains(QStringLiteral("frmTickwen shown")); }));
+
+    pressAlt(window_.get(), Qt::Key_I);
+    ASSERT_TRUE(focusIs("traceFind"));
+    type(QStringLiteral("chkColors_Click"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(focusIs("trace"));
+    EXPECT_EQ(traceView(*window_)->currentIndex().data(gallery::TraceModel::LineRole).toString().trimmed(),
+              QStringLiteral("frmTickwen.chkColors_Click"));
+    press(Qt::Key_Return);
+
+    auto* sources = find<QTabWidget>("sources");
+    ASSERT_TRUE(waitFor([&] { return !markedIn(sources).lines.isEmpty(); })) << "no handler is shown";
+    const Marked marked = markedIn(sources);
+    EXPECT_EQ(marked.file, QStringLiteral("frmTickwen.cpp"));
+    EXPECT_TRUE(marked.lines.startsWith(QStringLiteral("void frmTickwen::chkColors_Click() {")))
+        << marked.lines.toStdString();
+    EXPECT_TRUE(marked.firstShows);
+    pressAlt(window_.get(), Qt::Key_U);
+    EXPECT_TRUE(focusIs("frmTickwen.cpp"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
