@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -475,16 +476,17 @@ bool SourceView::showLines(const QString& path, int first, int last) {
             if (!other.format.hasProperty(shownLinesMark)) marks.append(other);
         marks.append(mark);
         page->setExtraSelections(marks);
-        // The end first and then the start, so that the start shows even when the whole does not fit;
-        // once more when the page has been laid out, if it is shown only now.
-        const auto scroll = [page, start = marked.selectionStart(), end = marked.selectionEnd()] {
+        // Near the top, a few lines of what comes before it above (its comment, often), so that as
+        // much of it shows as can; once more when the page has been laid out, if it is shown only now.
+        const auto scroll = [page, start = marked.selectionStart()] {
+            constexpr int linesAbove = 3;
+            QScrollBar* bar = page->verticalScrollBar();
+            bar->setValue(bar->maximum());
             QTextCursor at(page->document());
-            at.setPosition(end);
-            page->setTextCursor(at);
-            page->ensureCursorVisible();
             at.setPosition(start);
             page->setTextCursor(at);
             page->ensureCursorVisible();
+            bar->setValue(std::max(bar->minimum(), bar->value() - linesAbove));
         };
         scroll();
         QTimer::singleShot(0, page, scroll);
