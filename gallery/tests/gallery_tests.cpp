@@ -2,6 +2,7 @@
 #include "gallery_window.h"
 #include "launcher.h"
 #include "source_view.h"
+#include "trace_channel.h"
 #include "trace_model.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -2178,6 +2179,37 @@ TEST_F(LiveTraceTest, AKeyboardAloneStartsAProgramFindsATraceLineAndShowsItsHand
     EXPECT_TRUE(marked.firstShows);
     pressAlt(window_.get(), Qt::Key_U);
     EXPECT_TRUE(focusIs("frmTickwen.cpp"));
+}
+
+// The channel goes both ways: what the gallery sends, before the program connects or after, the
+// program reads in order; the program's lines come to the gallery meanwhile.
+TEST(TraceChannel, CarriesLinesFromTheProgramAndWhatTheGallerySendsBack) {
+    gallery::ChannelFolder folder;
+    QString fault;
+    const std::unique_ptr<gallery::TraceChannel> channel = gallery::TraceChannel::open(folder, fault);
+    ASSERT_TRUE(channel) << fault.toStdString();
+    QByteArray came;
+    QObject::connect(channel.get(), &gallery::TraceChannel::received,
+                     [&came](const QByteArray& bytes) { came += bytes; });
+    EXPECT_TRUE(channel->send("early\n"));
+    QLocalSocket program;
+    program.connectToServer(channel->path());
+    ASSERT_TRUE(program.waitForConnected(5000)) << program.errorString().toStdString();
+    ASSERT_TRUE(waitFor([&] { return channel->connected(); }));
+    EXPECT_FALSE(QFileInfo::exists(channel->path())) << "the name stays for another to take";
+    EXPECT_TRUE(channel->send("step\n"));
+    program.write("Form1 loaded\n");
+    QByteArray read;
+    EXPECT_TRUE(waitFor([&] {
+        read += program.readAll();
+        return read == "early\nstep\n" && came == "Form1 loaded\n";
+    })) << read.toStdString()
+        << came.toStdString();
+    bool ended = false;
+    QObject::connect(channel.get(), &gallery::TraceChannel::ended, [&ended] { ended = true; });
+    program.disconnectFromServer();
+    EXPECT_TRUE(waitFor([&] { return ended; }));
+    EXPECT_FALSE(channel->send("late\n"));
 }
 
 } // namespace
