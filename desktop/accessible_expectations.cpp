@@ -74,7 +74,19 @@ Told kindOf(const forms::Control& control) {
     return withRoles({GraphicRole}); // an image or a shape
 }
 
-// The label just before the control in tab order names a control without a caption of its own.
+// Left of the other with its middle within the other's rows, or above it with its middle within
+// its columns, in the layout's twips.
+bool standsBeside(const forms::Control& label, const forms::Control& other) {
+    const float middleX = label.Left.get() + label.Width.get() / 2;
+    const float middleY = label.Top.get() + label.Height.get() / 2;
+    const bool rows = middleY >= other.Top.get() && middleY < other.Top.get() + other.Height.get();
+    const bool columns = middleX >= other.Left.get() && middleX < other.Left.get() + other.Width.get();
+    return (label.Left.get() + label.Width.get() <= other.Left.get() && rows) ||
+           (label.Top.get() + label.Height.get() <= other.Top.get() && columns);
+}
+
+// The label just before the control in tab order, and beside it, names a control without a caption
+// of its own.
 const forms::Control* namingLabel(const forms::Form& form, const forms::Control& control) {
     std::vector<const forms::Control*> order;
     for (const forms::Control* other : forms::seam::controlsOf(form))
@@ -83,7 +95,8 @@ const forms::Control* namingLabel(const forms::Form& form, const forms::Control&
                      [](const forms::Control* a, const forms::Control* b) { return a->TabIndex < b->TabIndex; });
     const auto at = std::find(order.begin(), order.end(), &control);
     if (at == order.end() || at == order.begin()) return nullptr;
-    return dynamic_cast<const forms::Label*>(*(at - 1));
+    const auto* label = dynamic_cast<const forms::Label*>(*(at - 1));
+    return label && standsBeside(*label, control) ? label : nullptr;
 }
 
 bool hasCaption(const forms::Control& control) {

@@ -49,9 +49,10 @@ public:
     QWidget* makeWidget(QWidget* parent) override;
     void showCaption() override;
     bool captioned() const override { return true; }
-    // A label before a control without a caption of its own names it, as screen readers expect.
+    // A label before a control without a caption of its own names it, as screen readers expect,
+    // when it stands beside it too: one that heads another column names nothing there.
     void nameNext(ControlState& next) override {
-        if (next.captioned()) return;
+        if (next.captioned() || !standsBeside(*next.widget)) return;
         named_ = &next;
         showCaption();
     }
@@ -76,6 +77,18 @@ public:
     }
 
 private:
+    // Left of the control with its middle within the control's rows, or above it with its middle
+    // within the control's columns.
+    bool standsBeside(const QWidget& control) const {
+        const QWidget* window = widget->window();
+        const QRect label(widget->mapTo(window, QPoint()), widget->size());
+        const QRect other(control.mapTo(window, QPoint()), control.size());
+        const QPoint middle = label.center();
+        const bool left = label.right() < other.left() && middle.y() >= other.top() && middle.y() <= other.bottom();
+        const bool above = label.bottom() < other.top() && middle.x() >= other.left() && middle.x() <= other.right();
+        return left || above;
+    }
+
     // A control of the same form, which lives as long as the label.
     ControlState* named_ = nullptr;
 };
