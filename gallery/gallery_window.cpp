@@ -68,10 +68,10 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     : QWidget(parent), start_(std::move(start)), search_(new QLineEdit), noMatch_(new QLabel), list_(new ProgramList),
       browser_(new QSplitter(Qt::Horizontal)), reading_(new QSplitter(Qt::Horizontal)),
       hint_(new QLabel(tr("Pro&grams: double-click one, or select it and press Enter, to start it."))),
-      emptyNotice_(new QLabel), details_(new QWidget), title_(new QLabel), about_(new QLabel), tryThis_(new QLabel),
-      startButton_(new QPushButton(tr("&Start"))), traceButton_(new QPushButton(tr("Start with &trace"))),
-      status_(new QLabel), statusBar_(new QStatusBar), skipped_(new QLabel), preview_(new PreviewLabel),
-      sources_(new SourceView), trace_(new TracePanel),
+      emptyNotice_(new QLabel), details_(new QSplitter(Qt::Vertical)), title_(new QLabel), about_(new QLabel),
+      tryThis_(new QLabel), startButton_(new QPushButton(tr("&Start"))),
+      traceButton_(new QPushButton(tr("Start with &trace"))), status_(new QLabel), statusBar_(new QStatusBar),
+      skipped_(new QLabel), preview_(new PreviewLabel), sources_(new SourceView), trace_(new TracePanel),
       previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)) {
     setWindowTitle(windowTitleText);
 
@@ -168,10 +168,15 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     reading_->setStretchFactor(0, 3);
     reading_->setStretchFactor(1, 2);
     reading_->setChildrenCollapsible(false);
-    auto* detailsLayout = new QVBoxLayout(details_);
-    detailsLayout->setContentsMargins(0, 0, 0, 0);
-    detailsLayout->addLayout(top);
-    detailsLayout->addWidget(reading_, 1);
+    // What the program is above its source, which a drag of the splitter can give more room.
+    auto* describing = new QWidget;
+    top->setContentsMargins(0, 0, 0, 0);
+    describing->setLayout(top);
+    details_->setObjectName(QStringLiteral("details"));
+    details_->addWidget(describing);
+    details_->addWidget(reading_);
+    details_->setStretchFactor(1, 1);
+    details_->setChildrenCollapsible(false);
 
     // The search above the list it filters.
     auto* listSide = new QWidget;
@@ -233,6 +238,7 @@ void GalleryWindow::restoreSettings() {
     if (settings.value(QStringLiteral("window/maximized"), false).toBool()) setWindowState(Qt::WindowMaximized);
     browser_->restoreState(settings.value(QStringLiteral("window/browser")).toByteArray());
     reading_->restoreState(settings.value(QStringLiteral("window/reading")).toByteArray());
+    details_->restoreState(settings.value(QStringLiteral("window/details")).toByteArray());
     sources_->setZoom(settings.value(QStringLiteral("source/zoom"), 0).toInt());
     const QString last = settings.value(QStringLiteral("program")).toString();
     for (QTreeWidgetItem* row : list_->findItems(last, Qt::MatchExactly | Qt::MatchRecursive, nameColumn))
@@ -246,6 +252,7 @@ void GalleryWindow::closeEvent(QCloseEvent* event) {
     settings.setValue(QStringLiteral("window/size"), normalGeometry().size());
     settings.setValue(QStringLiteral("window/browser"), browser_->saveState());
     settings.setValue(QStringLiteral("window/reading"), reading_->saveState());
+    settings.setValue(QStringLiteral("window/details"), details_->saveState());
     settings.setValue(QStringLiteral("source/zoom"), sources_->zoom());
     if (const Program* chosen = programOf(list_->currentItem()))
         settings.setValue(QStringLiteral("program"), chosen->name);

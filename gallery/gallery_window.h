@@ -60,7 +60,7 @@ private:
     QSplitter* reading_; // the source beside the trace
     QLabel* hint_;
     QLabel* emptyNotice_;
-    QWidget* details_;
+    QSplitter* details_; // what the program is, above its source and trace
     QLabel* title_;
     QLabel* about_;
     QLabel* tryThis_;

@@ -1651,6 +1651,15 @@ TEST_F(GalleryTest, RemembersItsSizeItsSplittersTheProgramAndTheZoom) {
     const QSize size = window_->size();
     const QList<int> browserSizes = browser->sizes();
     const QList<int> readingSizes = find<QSplitter>("reading")->sizes();
+    // The source given more room, by a drag of the splitter above it.
+    auto* details = find<QSplitter>("details");
+    QSplitterHandle* above = details->handle(1);
+    const QList<int> detailsBefore = details->sizes();
+    QTest::mousePress(above, Qt::LeftButton, {}, above->rect().center());
+    QTest::mouseMove(above, above->rect().center() - QPoint(0, 60));
+    QTest::mouseRelease(above, Qt::LeftButton, {}, above->rect().center() - QPoint(0, 60));
+    ASSERT_NE(details->sizes(), detailsBefore) << "the drag moved nothing";
+    const QList<int> detailsSizes = details->sizes();
     const qreal points = page->font().pointSizeF();
     window_->close();
 
@@ -1658,6 +1667,7 @@ TEST_F(GalleryTest, RemembersItsSizeItsSplittersTheProgramAndTheZoom) {
     EXPECT_EQ(window_->size(), size);
     EXPECT_EQ(find<QSplitter>("browser")->sizes(), browserSizes);
     EXPECT_EQ(find<QSplitter>("reading")->sizes(), readingSizes);
+    EXPECT_EQ(find<QSplitter>("details")->sizes(), detailsSizes);
     EXPECT_EQ(currentName(), QStringLiteral("Haltera"));
     ASSERT_NE(find<QPlainTextEdit>("Form1.cpp"), nullptr);
     EXPECT_EQ(find<QPlainTextEdit>("Form1.cpp")->font().pointSizeF(), points);
