@@ -454,7 +454,8 @@ void GalleryWindow::showHandler(const QString& programPath, const QString& handl
     }
     const std::optional<SourcePlace> place = findHandler(
         shown->sources, [this](const QString& path) { return sources_->textOf(path); }, handler);
-    if (!place || !sources_->showLines(place->path, place->first, place->last))
+    // A line outside any handler of a program that starts from a form was written by the runtime.
+    if ((!place || !sources_->showLines(place->path, place->first, place->last)) && !handler.isEmpty())
         status_->setText(tr("The definition of %1 is not in the source shown.").arg(handler));
 }
 

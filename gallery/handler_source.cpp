@@ -37,8 +37,27 @@ qsizetype bodyEnd(const QString& text, qsizetype position) {
 
 } // namespace
 
+// The first definition that the pattern finds, with the body that follows it.
+std::optional<SourcePlace> definition(const QStringList& sources, const std::function<QString(const QString&)>& textOf,
+                                      const QRegularExpression& defined) {
+    for (const QString& path : sources) {
+        const QString text = textOf(path);
+        const QRegularExpressionMatch found = defined.match(text);
+        if (!found.hasMatch()) continue;
+        const qsizetype end = bodyEnd(text, found.capturedEnd());
+        if (end < 0) continue;
+        return SourcePlace{path, lineOf(text, found.capturedStart()), lineOf(text, end)};
+    }
+    return std::nullopt;
+}
+
 std::optional<SourcePlace> findHandler(const QStringList& sources, const std::function<QString(const QString&)>& textOf,
                                        const QString& handler) {
+    // Outside any handler, a program that starts from a procedure of its own runs that procedure.
+    if (handler.isEmpty())
+        return definition(sources, textOf,
+                          QRegularExpression(QStringLiteral("^[^\\n;{}()]*\\bvoid\\s+Main\\s*\\(\\s*\\)"),
+                                             QRegularExpression::MultilineOption));
     const qsizetype dot = handler.indexOf(u'.');
     const qsizetype underscore = handler.lastIndexOf(u'_');
     if (dot <= 0 || underscore <= dot + 1) return std::nullopt;
@@ -74,18 +93,11 @@ std::optional<SourcePlace> findHandler(const QStringList& sources, const std::fu
     }
 
     // Its definition: the class's function at the start of a line, with the body that follows.
-    const QRegularExpression defined(
-        QStringLiteral("^[^\\n;{}()]*\\b%1\\s*::\\s*%2\\s*\\(").arg(escaped(formClass), escaped(function)),
-        QRegularExpression::MultilineOption);
-    for (const QString& path : sources) {
-        const QString text = textOf(path);
-        const QRegularExpressionMatch definition = defined.match(text);
-        if (!definition.hasMatch()) continue;
-        const qsizetype end = bodyEnd(text, definition.capturedEnd());
-        if (end < 0) continue;
-        return SourcePlace{path, lineOf(text, definition.capturedStart()), lineOf(text, end)};
-    }
-    return std::nullopt;
+    return definition(
+        sources, textOf,
+        QRegularExpression(
+            QStringLiteral("^[^\\n;{}()]*\\b%1\\s*::\\s*%2\\s*\\(").arg(escaped(formClass), escaped(function)),
+            QRegularExpression::MultilineOption));
 }
 
 } // namespace gallery

@@ -350,10 +350,7 @@ QString TracePanel::openChannel(const QString& programName, const QString& progr
     };
     run->view->installEventFilter(this);
     run->view->viewport()->installEventFilter(this);
-    const auto chosen = [this, run](const QModelIndex& index) {
-        const QString handler = run->handlerOf(index);
-        if (!handler.isEmpty()) emit handlerChosen(run->path, handler);
-    };
+    const auto chosen = [this, run](const QModelIndex& index) { emit handlerChosen(run->path, run->handlerOf(index)); };
     connect(run->view, &QAbstractItemView::clicked, this, chosen);
     connect(run->view, &QAbstractItemView::activated, this, chosen);
     runs_->setCurrentIndex(runs_->addTab(run, title));

@@ -40,8 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-    // The user chose a line of a handler's, or Follow is on and a handler runs: the program's source
-    // should show it.
+    // The user chose a line of a handler's (or, with an empty name, a line written outside any
+    // handler), or Follow is on and a handler runs: the program's source should show it.
     void handlerChosen(const QString& programPath, const QString& handler);
 
 private:

@@ -1309,6 +1309,27 @@ TEST_F(LiveTraceTest, TwoTracedProgramsKeepTwoWholeTracesInTabsOfTheirOwn) {
     showTab(1);
     EXPECT_EQ(heading(), QStringLiteral("Trace of Glintor"));
     EXPECT_EQ(traceShown(*window_), glintor + QStringList{QStringLiteral("(Glintor has ended)")});
+    // A tab closes from its close button, or with Ctrl+W; the other stays.
+    QTest::mouseClick(runs->tabBar()->tabButton(0, QTabBar::RightSide), Qt::LeftButton);
+    ASSERT_EQ(runs->count(), 1);
+    EXPECT_EQ(heading(), QStringLiteral("Trace of Glintor"));
+    traceView(*window_)->setFocus();
+    QTest::keyClick(traceView(*window_), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(runs->count(), 0);
+    EXPECT_EQ(heading(), QStringLiteral("Trace"));
+    EXPECT_TRUE(find<QLabel>("tracePlaceholder")->isVisible());
+}
+
+TEST_F(LiveTraceTest, ClearEmptiesTheTraceShownAndTheProgramsLinesGoOnComing) {
+    openBuiltGallery(realStart());
+    startTraced(QStringLiteral("Fetchly"));
+    ASSERT_TRUE(waitLong([this] { return heightsIn(traceShown(*window_)).size() >= 2; })) << traceText(*window_);
+    ASSERT_EQ(traceShown(*window_).value(0), QStringLiteral("Form1 loaded"));
+    QTest::mouseClick(control("traceClear"), Qt::LeftButton);
+    EXPECT_EQ(lines()->rowCount(), 0);
+    ASSERT_TRUE(waitLong([this] { return heightsIn(traceShown(*window_)).size() >= 2; })) << traceText(*window_);
+    EXPECT_FALSE(traceShown(*window_).contains(QStringLiteral("Form1 loaded"))) << traceText(*window_);
+    EXPECT_TRUE(eachFollows(heightsIn(traceShown(*window_)))) << traceText(*window_);
 }
 
 // The last count a line of the flood's shows.
@@ -1508,6 +1529,51 @@ TEST_F(LiveTraceTest, EveryHandlerOfEveryProgramIsFoundFromItsTraceLine) {
         }
     }
     EXPECT_GE(handlers, 70);
+}
+
+// A line written outside any handler leads to the program's start-up procedure when it has one;
+// in a program that starts from a form such a line is the runtime's, and leads nowhere.
+TEST_F(LiveTraceTest, ALineOutsideAnyHandlerLeadsToTheStartUpProcedure) {
+    openBuiltGallery([this](const gallery::Launch& launch) {
+        traceChannels_.push_back(launch.traceChannel);
+        return LaunchOutcome{true, {}};
+    });
+    auto* sources = find<QTabWidget>("sources");
+    struct Case {
+        const char* program;
+        QByteArray lines;
+        const char* file; // where the line leads, or none
+    };
+    const Case cases[] = {
+        {"Lullwheel", "Form1 loaded\nForm1 shown\nForm1.Circle(3345, 1515, 1200, 0x00C0FF10)\n", "Module1.cpp"},
+        {"Glintor", "frmGlintor loaded\nfrmGlintor shown\nfrmGlintor.Refresh()\n", nullptr},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.program);
+        ASSERT_TRUE(choose(QString::fromLatin1(given.program)));
+        QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
+        QLocalSocket writer;
+        writer.connectToServer(traceChannels_.back());
+        ASSERT_TRUE(writer.waitForConnected(5000));
+        writer.write(given.lines);
+        ASSERT_TRUE(writer.waitForBytesWritten(5000));
+        ASSERT_TRUE(waitFor([&] { return lines()->rowCount() == 3; })) << traceText(*window_);
+        for (const int row : {0, 2}) {
+            sources->setCurrentIndex(0);
+            chooseLine(row, row == 2);
+            const Marked marked = markedIn(sources);
+            if (given.file == nullptr) {
+                EXPECT_TRUE(marked.lines.isEmpty()) << marked.lines.toStdString();
+                EXPECT_TRUE(find<QLabel>("status")->text().endsWith(QStringLiteral("started, with its trace.")))
+                    << find<QLabel>("status")->text().toStdString();
+                continue;
+            }
+            EXPECT_EQ(marked.file, QString::fromLatin1(given.file));
+            EXPECT_TRUE(marked.lines.startsWith(QStringLiteral("void Main() {"))) << marked.lines.toStdString();
+            EXPECT_TRUE(marked.lines.endsWith(QLatin1Char('}')));
+            EXPECT_TRUE(marked.firstShows);
+        }
+    }
 }
 
 TEST_F(LiveTraceTest, FollowShowsTheHandlerThatRunsNow) {
