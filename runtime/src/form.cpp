@@ -93,8 +93,11 @@ void FormState::moveClient(const QRect& place) {
     applyPlace();
 }
 
-// The layout gives the client area's place; the window grows upward by its menu bar.
+// The layout gives the client area's place; the window grows upward by its menu bar. No window
+// outgrows the desktop: what lies beyond shows nothing, and its backing store would cost a
+// gigabyte for a window asked to be 16000 pixels square.
 void FormState::applyPlace() {
+    window->setMaximumSize(desktopExtent());
     const int top = menuHeight();
     window->setGeometry(layoutPlace.adjusted(0, -top, 0, 0));
     placeClient();

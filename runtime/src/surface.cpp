@@ -26,19 +26,14 @@ QSize scaledUp(const QSize& size, double ratio) {
 }
 } // namespace
 
-// The image comes with the first drawing: most forms never draw, and a form's image takes half a
-// mebibyte (four times that at a ratio of 2).
-namespace {
-
-// The most of a window that can ever show, in logical pixels: the desktop's extent. A surface
-// larger than that would only hold pixels nobody sees.
 QSize desktopExtent() {
     QSize extent;
     for (const QScreen* screen : QGuiApplication::screens()) extent = extent.expandedTo(screen->virtualSize());
     return extent;
 }
 
-} // namespace
+// The image comes with the first drawing: most forms never draw, and a form's image takes half a
+// mebibyte (four times that at a ratio of 2).
 
 void SurfaceCore::follow(const QSize& window) {
     window_ = window.boundedTo(desktopExtent());

@@ -26,6 +26,10 @@ struct MouseArgs {
 
 MouseArgs mouseArgs(const QMouseEvent& event, bool heldButtons);
 
+// The most of a window that can ever show, in logical pixels: the desktop's extent. A window or a
+// surface larger than that would only hold pixels nobody sees.
+QSize desktopExtent();
+
 // What is drawn on a form or picture box: an image that outlives covering and resizing, under the
 // controls, over the BackColor (the image is transparent where nothing is drawn). Its owner's
 // ForeColor is the colour drawing takes when it names none. The image has the screen's own pixels,

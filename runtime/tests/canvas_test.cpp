@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -206,6 +207,39 @@ TEST(Canvas, TheSurfaceFollowsTheWindowWithinTheDesktop) {
             << "the surface kept " << surfaceBytes() << " bytes for a window of 300 x 200";
         EXPECT_EQ(d.render(form).pixel(10, 10), Red) << "the drawing inside the window went with the rest";
     });
+}
+
+// A window asked to be larger than the desktop, by the user's resizing or by the program, stops at
+// the desktop's extent: beyond it the window would show nothing, and its backing store would cost a
+// gigabyte at 16000 pixels square.
+TEST(Canvas, NoWindowOutgrowsTheDesktop) {
+    struct Way {
+        const char* name;
+        std::function<void(Driver&, frmCanvas&)> ask;
+    };
+    const float huge = twips(16000.0f);
+    const std::vector<Way> ways{
+        {"the user's resizing", [huge](Driver& d, frmCanvas& form) { d.resize(form, huge, huge); }},
+        {"the program",
+         [huge](Driver& d, frmCanvas& form) {
+             d.call([&form, huge] {
+                 form.Width = huge;
+                 form.Height = huge;
+             });
+         }},
+    };
+    for (const Way& way : ways) {
+        runProgram(canvasProgram, [&way](Driver& d) {
+            auto& form = d.form<frmCanvas>();
+            const QSize desktop = d.read([&form] { return forms::seam::clientOf(form).screen()->virtualSize(); });
+            way.ask(d, form);
+            const QSize window = d.read([&form] { return forms::seam::windowOf(form).size(); });
+            EXPECT_LE(window.width(), desktop.width()) << way.name;
+            EXPECT_LE(window.height(), desktop.height()) << way.name;
+            EXPECT_GT(d.get(form.ScaleWidth), 4500) << way.name << ": the window did not grow at all";
+            EXPECT_GT(d.get(form.ScaleHeight), 3000) << way.name << ": the window did not grow at all";
+        });
+    }
 }
 
 // A thin circle shows the pixels that the painter gives a circle on the same whole-pixel square, at
