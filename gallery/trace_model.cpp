@@ -179,9 +179,12 @@ QVariant TraceModel::data(const QModelIndex& index, int role) const {
         return shown;
     }
     case Qt::ToolTipRole:
-        return row->repeats ? tr("%L1 repeats, each with the same lines under it; Right opens them, Left closes them")
-                                  .arg(row->count)
-                            : QVariant();
+        // The whole line, which the panel may show cut.
+        return row->repeats
+                   ? tr("%1\n%L2 repeats, each with the same lines under it; Right opens them, Left closes them")
+                         .arg(row->text)
+                         .arg(row->count)
+                   : row->text;
     case LineRole:
         return QString(2 * row->depth, QLatin1Char(' ')) + row->text;
     case KindRole:

@@ -76,6 +76,8 @@ public:
         view->setObjectName(QStringLiteral("trace"));
         view->setModel(filter);
         view->setUniformItemSizes(true);
+        // A line too long for the panel loses its middle, so that a fold's count at its end still shows.
+        view->setTextElideMode(Qt::ElideMiddle);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
