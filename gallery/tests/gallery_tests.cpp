@@ -5,6 +5,7 @@
 #include "trace_channel.h"
 #include "trace_model.h"
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
@@ -2088,6 +2089,26 @@ TEST_F(SourceViewTest, NamesEachPartForAssistiveTechnology) {
             EXPECT_FALSE(told->text(QAccessible::Description).isEmpty());
         }
     }
+}
+
+// No two parts of the window share an access key, which would make the key reach neither at once.
+TEST_F(SourceViewTest, EachAccessKeyBelongsToOnePart) {
+    openWithSources("int x;\n", "int y;\n");
+    std::map<QChar, QString> owners;
+    for (QWidget* part : window_->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(window_.get())) continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(part)) text = button->text();
+        if (auto* label = qobject_cast<QLabel*>(part); label && label->buddy()) text = label->text();
+        const qsizetype at =
+            QString(text).replace(QStringLiteral("&&"), QStringLiteral("  ")).indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size()) continue;
+        const QChar key = text[at + 1].toLower();
+        EXPECT_FALSE(owners.count(key)) << "Alt+" << QString(key).toStdString() << " is both "
+                                        << owners[key].toStdString() << " and " << text.toStdString();
+        owners[key] = text;
+    }
+    EXPECT_GE(owners.size(), 6u) << "the access keys are not found";
 }
 
 // Each access key takes the keyboard to its part, which shows that it has it.
