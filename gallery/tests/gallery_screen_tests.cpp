@@ -48,8 +48,10 @@ TEST_P(GalleryOnScreen, ItsFrameLiesWithinTheScreensAvailableArea) {
     ASSERT_EQ(sides.size(), 2) << "GALLERY_SCREEN names no screen";
     const QSize asked(sides[0].toInt(), sides[1].toInt());
     EXPECT_EQ(screen->geometry().size() * screen->devicePixelRatio(), asked);
+    // The window manager may still be starting on a loaded machine: the room it keeps comes once it has.
+    ASSERT_TRUE(waitFor([&] { return screen->availableGeometry().height() < screen->geometry().height(); }))
+        << "the window manager keeps no room free: " << text(screen->availableGeometry());
     const QRect room = screen->availableGeometry();
-    ASSERT_LT(room.height(), screen->geometry().height()) << "the window manager keeps no room free: " << text(room);
 
     QSettings settings(QStringLiteral("forms-suite"), QStringLiteral("gallery"));
     settings.clear();
