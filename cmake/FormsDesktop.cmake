@@ -10,6 +10,8 @@ set(FORMS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # program folder; the programs' sources go with the rest of the suite's data.
 set(FORMS_PROGRAM_FOLDER ${CMAKE_INSTALL_LIBEXECDIR}/forms-suite)
 set(FORMS_SOURCE_FOLDER ${CMAKE_INSTALL_DATADIR}/forms-suite/source)
+# The runtime's CMake package, for programs of one's own.
+set(FORMS_PACKAGE_FOLDER ${CMAKE_INSTALL_LIBDIR}/cmake/Forms)
 # Installed, a program finds the one shared runtime from where it stands, under any prefix.
 file(RELATIVE_PATH FORMS_RUNTIME_FROM_PROGRAMS /${FORMS_PROGRAM_FOLDER} /${CMAKE_INSTALL_LIBDIR})
 # The icons the build draws, in the icon theme's layout: <size>/apps/<name>.png.
@@ -154,7 +156,8 @@ Try=${ABOUT_TRY}
   file(CONFIGURE OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.program CONTENT "${built}")
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/installed/${name}.program CONTENT "${installed}")
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/installed/${name}.program DESTINATION ${FORMS_PROGRAM_FOLDER})
-  install(FILES ${ABOUT_SOURCES} DESTINATION ${FORMS_SOURCE_FOLDER}/${name})
+  # The whole program folder, so that the gallery can copy the program from an install too.
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/ DESTINATION ${FORMS_SOURCE_FOLDER}/${name})
 
   string(TOLOWER ${name} id)
   if(ABOUT_ICON)

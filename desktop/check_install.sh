@@ -90,6 +90,8 @@ for program in "${programs[@]}"; do
         file=${line#Source=}
         [ -f "$folder/$file" ] || fail "$program: the source $file is not installed"
     done < <(grep '^Source=' "$folder/$program.program" 2>/dev/null)
+    # The whole program folder, from which the gallery makes a copy of the program.
+    [ -f "$prefix/share/forms-suite/source/$program/CMakeLists.txt" ] || fail "$program: its CMakeLists.txt is not installed"
     check_entry "$id" "$program" "$program" "$program"
     entry_value "$prefix/share/applications/$id.desktop" Categories | grep -q "X-FormsSuite-Program" ||
         fail "$id: Categories do not put it among the suite's programs"
@@ -158,7 +160,7 @@ fi
 
 # Nothing is installed beyond the programs, their descriptions and sources, the entries and icons.
 unexpected=$(find "$prefix" -type f -o -type l | sed "s|^$prefix/||" | grep -v -E \
-    -e '^libexec/forms-suite/([A-Za-z]+|[A-Za-z]+\.program|BMP/Pole\.BMP)$' -e '^share/forms-suite/source/[A-Za-z]+/[^/]+$' \
+    -e '^libexec/forms-suite/([A-Za-z]+|[A-Za-z]+\.program|BMP/Pole\.BMP)$' -e '^share/forms-suite/source/[A-Za-z]+/([A-Za-z]+/)?[^/]+$' \
     -e '^share/applications/forms-suite-[a-z]+\.desktop$' -e '^share/icons/hicolor/[0-9]+x[0-9]+/apps/forms-suite-[a-z]+\.png$' \
     -e '^share/icons/hicolor/scalable/apps/forms-suite-(program|gallery)\.svg$' \
     -e '^share/desktop-directories/forms-suite-programs\.directory$' -e '^etc/xdg/menus/applications-merged/forms-suite\.menu$' \

@@ -1,6 +1,7 @@
 #include "gallery_window.h"
 
 #include "handler_source.h"
+#include "my_programs.h"
 #include "preview.h"
 #include "program_list.h"
 #include "source_view.h"
@@ -72,7 +73,8 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
       tryThis_(new QLabel), startButton_(new QPushButton(tr("&Start"))),
       traceButton_(new QPushButton(tr("Start with &trace"))), status_(new QLabel), statusBar_(new QStatusBar),
       skipped_(new QLabel), preview_(new PreviewLabel), sources_(new SourceView), trace_(new TracePanel),
-      previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)) {
+      previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)), programFolder_(programFolder),
+      myPrograms_(new MyPrograms(programFolder)) {
     setWindowTitle(windowTitleText);
 
     search_->setObjectName(QStringLiteral("programSearch"));
@@ -157,6 +159,7 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     starting->addWidget(traceButton_);
     starting->addWidget(status_, 1);
     text->addLayout(starting);
+    text->addWidget(myPrograms_, 1);
     text->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addLayout(text, 1);
@@ -224,6 +227,14 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
                 [this] { list_->setFocus(Qt::ShortcutFocusReason); });
     connect(new QShortcut(Qt::Key_Escape, search_, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
             search_, &QLineEdit::clear);
+
+    // A copy made or built is listed at once, and chosen.
+    connect(myPrograms_, &MyPrograms::listChanged, this, [this](const QString& programPath) {
+        fillList(programFolder_);
+        if (QTreeWidgetItem* row = rowOf(programPath)) list_->setCurrentItem(row);
+    });
+    connect(myPrograms_, &MyPrograms::startRequested, this,
+            [this](const QString& programPath) { startProgramOf(rowOf(programPath), false); });
 
     fillList(programFolder);
     restoreSettings();
@@ -312,6 +323,9 @@ void GalleryWindow::filterList(const QString& text) {
 void GalleryWindow::fillList(const QString& programFolder) {
     Catalogue catalogue = findPrograms(programFolder);
     programs_ = std::move(catalogue.programs);
+    std::vector<Program> own = myPrograms_->programs();
+    programs_.insert(programs_.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    list_->clear();
     showSkipped(catalogue.skipped);
     QTreeWidgetItem* heading = nullptr;
     for (std::size_t i = 0; i < programs_.size(); ++i) {
@@ -360,6 +374,12 @@ void GalleryWindow::showSkipped(const QStringList& skipped) {
     skipped_->setToolTip(Qt::convertFromPlainText(told.join(QLatin1Char('\n')), Qt::WhiteSpacePre));
 }
 
+QTreeWidgetItem* GalleryWindow::rowOf(const QString& programPath) const {
+    for (QTreeWidgetItemIterator it(list_); *it != nullptr; ++it)
+        if (const Program* program = programOf(*it); program != nullptr && program->path == programPath) return *it;
+    return nullptr;
+}
+
 const Program* GalleryWindow::programOf(const QTreeWidgetItem* item) const {
     if (item == nullptr || !item->data(0, indexRole).isValid()) {
         return nullptr; // a heading
@@ -369,6 +389,9 @@ const Program* GalleryWindow::programOf(const QTreeWidgetItem* item) const {
 
 void GalleryWindow::showProgram(const QTreeWidgetItem* item) {
     const Program* program = programOf(item);
+    QStringList listed;
+    for (const Program& each : programs_) listed.append(each.name);
+    myPrograms_->showProgram(program, listed);
     if (program == nullptr) {
         return;
     }

@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace gallery {
 
+class MyPrograms;
 class PreviewMaker;
 class ProgramList;
 class SourceView;
@@ -41,6 +42,7 @@ private:
     void fillList(const QString& programFolder);
     void showSkipped(const QStringList& skipped);
     const Program* programOf(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* rowOf(const QString& programPath) const;
     void showProgram(const QTreeWidgetItem* item);
     void readProgram(const QTreeWidgetItem* item);
     void filterList(const QString& text);
@@ -75,6 +77,8 @@ private:
     PreviewMaker* previews_;
     bool painted_ = false; // the sources and the pictures wait for the first paint
     bool framed_ = false;  // the window manager has told the frame it puts round the window
+    QString programFolder_;
+    MyPrograms* myPrograms_; // the user's own programs, copies of the suite's
 };
 
 } // namespace gallery
