@@ -64,7 +64,7 @@ Program unbuilt(const QString& project, const QString& name) {
     program.tryThis = MyPrograms::tr("Rebuild and start builds it; the compiler's messages show here if it fails.");
     const QDir folder(QDir(project).absoluteFilePath(name));
     for (const QString& file : folder.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files))
-        program.sources.append(folder.absoluteFilePath(file));
+        if (!file.endsWith(QLatin1String("_test.cpp"))) program.sources.append(folder.absoluteFilePath(file));
     program.path = programPathIn(project, name);
     return program;
 }
@@ -180,7 +180,8 @@ MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     messages_->setObjectName(QStringLiteral("buildMessages"));
     messages_->setAccessibleName(tr("The build's messages"));
     messages_->setReadOnly(true);
-    messages_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The compiler's lines are long and the room narrow: each is read whole.
+    messages_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     messages_->setMaximumBlockCount(maxMessageLines);
     messages_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     messages_->hide();
@@ -195,6 +196,8 @@ MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     layout->addLayout(commands);
     layout->addWidget(status_);
     layout->addWidget(messages_, 1);
+    // The commands stay at the top while there are no messages.
+    layout->addStretch();
 
     process_->setProcessChannelMode(QProcess::MergedChannels);
     connect(process_, &QProcess::readyReadStandardOutput, this, [this] {
