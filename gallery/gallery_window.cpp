@@ -159,7 +159,7 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     starting->addWidget(traceButton_);
     starting->addWidget(status_, 1);
     text->addLayout(starting);
-    text->addWidget(myPrograms_, 1);
+    text->addWidget(myPrograms_);
     text->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addLayout(text, 1);
@@ -467,11 +467,7 @@ void GalleryWindow::showHandler(const QString& programPath, const QString& handl
     const Program* shown = programOf(list_->currentItem());
     if (shown == nullptr || shown->path != programPath) {
         // The trace of a program other than the one chosen: its source comes first.
-        for (QTreeWidgetItemIterator row(list_); *row; ++row)
-            if (const Program* program = programOf(*row); program && program->path == programPath) {
-                list_->setCurrentItem(*row);
-                break;
-            }
+        if (QTreeWidgetItem* row = rowOf(programPath)) list_->setCurrentItem(row);
         shown = programOf(list_->currentItem());
         if (shown == nullptr || shown->path != programPath) return;
     }

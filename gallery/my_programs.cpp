@@ -184,6 +184,7 @@ MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     messages_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     messages_->setMaximumBlockCount(maxMessageLines);
     messages_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    messages_->setMinimumHeight(8 * messages_->fontMetrics().lineSpacing());
     messages_->hide();
 
     auto* commands = new QHBoxLayout;
