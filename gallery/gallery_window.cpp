@@ -231,6 +231,7 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     // A copy made or built is listed at once, and chosen.
     connect(myPrograms_, &MyPrograms::listChanged, this, [this](const QString& programPath) {
         fillList(programFolder_);
+        filterList(search_->text());
         if (QTreeWidgetItem* row = rowOf(programPath)) list_->setCurrentItem(row);
     });
     connect(myPrograms_, &MyPrograms::startRequested, this,

@@ -248,6 +248,7 @@ std::vector<Program> MyPrograms::programs() const {
             own.push_back(found != built.programs.end() ? *found : unbuilt(project, name));
             own.back().group = heading();
             own.back().groupOrder = ownGroupOrder;
+            own.back().step = 0; // the suggested order is the suite's
         }
     }
     std::sort(own.begin(), own.end(), [](const Program& a, const Program& b) { return a.name < b.name; });
