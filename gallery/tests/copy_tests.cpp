@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Long", "Checks1234567890123456789012345678901234567890", "too long"},
         RefusedCase{"Keyword", "class", "keeps for itself"}, RefusedCase{"Namespace", "forms", "keeps for itself"},
         RefusedCase{"Macro", "linux", "keeps for itself"}, RefusedCase{"Target", "Install", "keeps for itself"},
-        RefusedCase{"Program", "Haltera", "a program called Haltera already"},
+        RefusedCase{"Program", "Fetchly", "a program called Fetchly already"},
         RefusedCase{"ProgramInOtherCase", "tickwen", "a program called tickwen already"},
         RefusedCase{"Folder", "Checks", "holds a Checks already", "Checks"},
         RefusedCase{"FolderInOtherCase", "Checks", "holds a Checks already", "checks"},
