@@ -2,6 +2,7 @@
 #include "program.h"
 
 #include <forms/testing.h>
+#include <forms/trace_file.h>
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,14 @@
 
 namespace {
 
+using forms::testing::differingPixels;
 using forms::testing::Driver;
 using forms::testing::Hold;
+using forms::testing::PixelArea;
+using forms::testing::queueClick;
 using forms::testing::runProgram;
+using forms::testing::Snapshot;
+using forms::testing::White;
 using Haltera::Form1;
 
 // The count the label shows: 0 while empty; a count shows as its number text, " 1" to " 1000".
@@ -203,6 +209,69 @@ TEST(Haltera, AccessKeysStartStopAndEnd) {
         EXPECT_TRUE(d.waitForEnd());
     });
     EXPECT_EQ(status, 0);
+}
+
+// In slow motion a user sees the count go by and stops it by hand: the label's picture on the screen
+// changes look after look while the count runs, and Stop, clicked as a user's click comes (queued by
+// the window system while the program is busy), leaves it before 1000.
+TEST(Haltera, InSlowMotionTheCountGoesByOnTheScreenAndStopEndsItBeforeAThousand) {
+    const forms::testing::SlowMotion slow(10);
+    runProgram(Haltera::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        const PixelArea label = d.area(form.lblProgress);
+        d.click(form.cmdStart);
+        EXPECT_EQ(changesSeen(d, form, label, 3), 3) << "the label did not show the count going by";
+        ASSERT_TRUE(counting(d, form)) << "the count ended before Stop could be pressed";
+        d.call([&form] { queueClick(form.cmdStop); });
+        ASSERT_TRUE(d.waitUntil([&form] { return form.cmdStart.Enabled.get(); })) << "Stop did not stop the count";
+        const int stopped = shown(d, form);
+        EXPECT_GE(stopped, 1);
+        EXPECT_LT(stopped, 1000);
+        expectResting(d, form);
+        // The screen shows the count where it stopped, and it stays there.
+        const Snapshot atStop = d.onScreen(form);
+        EXPECT_EQ(differingPixels(atStop, d.render(form), label), 0);
+        for (int look = 0; look < 10; ++look) EXPECT_EQ(differingPixels(d.onScreen(form), atStop, label), 0);
+    });
+}
+
+// Stepping, as the gallery's Step and Run ask for it: a click's handler waits until Step, while the
+// window repaints and further input waits; the input is delivered once the program goes on, and
+// its handler waits for Step in turn.
+TEST(Haltera, SteppedEachHandlerWaitsForStepWhileTheWindowRepaints) {
+    forms::testing::TraceSocket trace;
+    const int status = runProgram(Haltera::program, [&trace](Driver& d) {
+        auto& form = d.form<Form1>();
+        trace.step();
+        ASSERT_TRUE(trace.waitForLine("stepping: ")) << "the program did not take Step";
+        d.click(form.cmdStart);
+        ASSERT_TRUE(trace.waitForLine("held before Form1.cmdStart_Click"));
+        // The handler has not run: the label is empty and Start is still at hand.
+        EXPECT_EQ(d.get(form.lblProgress.Caption), "");
+        EXPECT_TRUE(d.get(form.cmdStart.Enabled));
+        // The window repaints meanwhile: made larger, its new part shows the form's white.
+        const int oldWidth = d.render(form).width();
+        d.resize(form, 8100, 4500);
+        const Snapshot larger = d.onScreen(form);
+        ASSERT_GT(larger.width(), oldWidth + 20);
+        const int grown = (larger.width() - oldWidth) * larger.height();
+        EXPECT_EQ(larger.count(White, oldWidth, 0, larger.width() - oldWidth, larger.height()), grown);
+        // A click on Exit waits in the window system's queue while the program is held.
+        d.call([&form] { queueClick(form.cmdExit); });
+        EXPECT_FALSE(d.ended());
+        EXPECT_EQ(d.get(form.lblProgress.Caption), "");
+        // Step: the count begins, and its first pass of the event pump takes the click, whose
+        // handler waits in turn.
+        trace.step();
+        ASSERT_TRUE(trace.waitForLine("held before Form1.cmdExit_Click"));
+        EXPECT_TRUE(counting(d, form));
+        EXPECT_FALSE(d.ended());
+        // Run: the program goes on freely, and Exit ends it.
+        trace.run();
+        EXPECT_TRUE(d.waitForEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(trace.waitForLine("stepping: off"));
 }
 
 FORMS_ENDINGS_TEST(Haltera, HalteraEndsWhileResting, Form1, forms::testing::exitEndings(&Form1::cmdExit));

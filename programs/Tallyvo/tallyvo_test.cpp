@@ -248,6 +248,20 @@ INSTANTIATE_TEST_SUITE_P(Tallyvo, TallyvoEndsAfterTheCount,
                                            WaitingEnd{"CloseBox", [](Form1& f) { forms::testing::queueCloseBox(f); }}),
                          forms::testing::CaseName{});
 
+// In slow motion each Refresh lasts, and the screen shows the count going by: the label's picture
+// changes look after look, and all of it before the count reaches 1000. At full speed the count is
+// over before anyone, the test included, can look.
+TEST(Tallyvo, InSlowMotionTheLabelShowsTheCountGoingByBeforeAThousand) {
+    const forms::testing::SlowMotion slow(10);
+    runProgram(Tallyvo::program, [](Driver& d) {
+        auto& form = d.form<Form1>();
+        const PixelArea label = d.area(form.lblCounter);
+        d.click(form.cmdStart);
+        EXPECT_EQ(changesSeen(d, form, label, 3), 3) << "the label did not show the count going by";
+        EXPECT_NE(d.get(form.lblCounter.Caption), " 1000") << "the count was over before the looks";
+    });
+}
+
 FORMS_ENDINGS_TEST(Tallyvo, TallyvoEnds, Form1, forms::testing::exitEndings(&Form1::cmdExit));
 
 TEST(Tallyvo, AltSStartsTheCount) {

@@ -90,6 +90,8 @@ void raise(const EventSource& source, const std::function<std::vector<Variant>()
     const std::string name =
         handlerName(source.form->Name, source.control ? source.control->Name : std::string(), source.name);
     const std::uint64_t begun = currentRun().handlersBegun;
+    if (currentRun().pace.stepping) [[unlikely]]
+        holdBeforeHandler(name);
     dispatch(handler);
     if (traceOn && currentRun().handlersBegun > begun + 1) traceLine("end of " + name);
 }

@@ -3,6 +3,7 @@
 #include "accessible.h"
 #include "form_state.h"
 #include "picture_data.h"
+#include "run.h"
 #include "runtime.h"
 
 #include <forms/form.h>
@@ -242,14 +243,24 @@ void Form::Show(std::int16_t style) {
     if (opener && opener->isVisible()) opener->activateWindow();
 }
 
-void Form::Refresh() {
+namespace {
+
+void repaintNow(FormState& form) {
     stopIfEnding();
     if (traceOn) [[unlikely]]
-        traceCall(state_.get(), "Refresh");
+        traceCall(&form, "Refresh");
     noteProgramActed();
     // Everything that changed is painted now, and only that: what did not change shows already.
-    state_->client->surface.showWaiting();
-    QCoreApplication::sendPostedEvents(state_->window.get(), QEvent::UpdateRequest);
+    form.client->surface.showWaiting();
+    QCoreApplication::sendPostedEvents(form.window.get(), QEvent::UpdateRequest);
+}
+
+} // namespace
+
+void Form::Refresh() {
+    if (currentRun().pace.slowMs) [[unlikely]]
+        return slowly([this] { repaintNow(*state_); });
+    repaintNow(*state_);
 }
 
 } // namespace forms

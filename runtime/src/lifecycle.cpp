@@ -230,6 +230,7 @@ int run(const Program& program, int argc, char** argv) {
     }
     if (snapshot.value) snapshotOnceOpen(*snapshot.value);
     openTrace();
+    openPace();
 
     thisRun.programRuns = true;
     thisRun.startingUp = true;
@@ -254,6 +255,7 @@ int run(const Program& program, int argc, char** argv) {
     destroyUnloaded();
     closeSound();
     const int status = snapshotMissing() ? 1 : thisRun.exitStatus;
+    closePace();
     traceLine("the program ends with status " + std::to_string(status));
     closeTrace();
     return status;
@@ -271,7 +273,9 @@ void endProgram() {
     throw EndRequest{};
 }
 
-int pumpEvents() {
+namespace {
+
+int pumpOnce() {
     stopIfEnding();
     bool handled = false;
     {
@@ -298,6 +302,17 @@ int pumpEvents() {
         throw EndRequest{};
     }
     return count;
+}
+
+} // namespace
+
+int pumpEvents() {
+    if (currentRun().pace.slowMs) [[unlikely]] {
+        int count = 0;
+        slowly([&count] { count = pumpOnce(); });
+        return count;
+    }
+    return pumpOnce();
 }
 
 } // namespace forms

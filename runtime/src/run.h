@@ -11,6 +11,7 @@
 #include <forms/form.h>
 #include <forms/program.h>
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <atomic>
@@ -87,6 +88,24 @@ struct RunningEvents {
     std::vector<Event> events;
 };
 
+// Slow motion and stepping (pace.cpp), for a learner who watches the program work.
+struct Pace {
+    // FORMS_SLOW: how long each pass of the event pump, each Refresh and each timer's tick lasts at
+    // least, in milliseconds; 0 for full speed.
+    int slowMs = 0;
+    // Whether the program waits before each handler until its trace's reader says Step, whether it
+    // has said so for the handler that waits now, and whether one waits.
+    bool stepping = false;
+    bool stepGiven = false;
+    bool waiting = false;
+    // Whether a timer's tick has to ask about slow motion and holds at all.
+    bool on = false;
+    // How many holds are in progress: while one is, no timer ticks and user input waits.
+    int holds = 0;
+    // Reads the commands that the trace's reader sends on its socket, on the interface thread.
+    std::unique_ptr<QSocketNotifier> commands;
+};
+
 // Where the run stands (its program, its forms, the handlers and nested loops on the stack, its
 // ending), and what it was given or has counted.
 struct Run {
@@ -122,6 +141,8 @@ struct Run {
     bool slowSoundSaid = false;
     std::optional<SnapshotRequest> snapshot;
     TraceChannel trace;
+    // After the trace, so that what reads commands from its socket goes before the socket does.
+    Pace pace;
 };
 
 // The run going on, or after it has ended the last one, until the next begins; before the first

@@ -67,6 +67,20 @@ void openTrace();
 void closeTrace();
 void traceLine(const std::string& text);
 
+// Slow motion and stepping (FORMS_SLOW, FORMS_STEP, and Step and Run from the trace's reader), set
+// up as the run starts, after its trace, and let go at its end, before the trace. A trace written to
+// a local socket takes the reader's commands from it.
+void openPace();
+void closePace();
+void takeCommandsFrom(int traceSocket);
+// A step of the program that slow motion makes last at least its time: a pass of the event pump, a
+// Refresh, a timer's tick.
+void slowly(const std::function<void()>& step);
+// A timer's tick while slow motion or stepping is on: none while the program is held.
+void pacedTick(const std::function<void()>& tick);
+// While the learner steps: the handler waits here until Step or Run, the window repainting meanwhile.
+void holdBeforeHandler(const std::string& handler);
+
 // At the end of a run: whatever still sounds stops, so that the next run connects to the sound
 // server anew.
 void closeSound();

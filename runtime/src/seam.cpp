@@ -68,6 +68,8 @@ void tick(const TimerControl& timer) { timer.Timer.raise(); }
 
 void endProgram(int status) { detail::beginEnding(status); }
 
+bool waitsForStep() { return detail::currentRun().pace.waiting; }
+
 void reportErrorsWithoutBox() { detail::currentRun().reportsWithoutBox = true; }
 
 bool endsAtOnce(const std::exception_ptr& exception) {

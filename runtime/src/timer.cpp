@@ -1,5 +1,6 @@
 // Timers: Qt's timer, raising the Timer event through the runtime's dispatch.
 
+#include "run.h"
 #include "runtime.h"
 #include "state.h"
 
@@ -43,7 +44,11 @@ TimerControl::TimerControl(Container& parent, const Layout& layout)
     : Component(parent.owner(), layout.Name, build<TimerControl, TimerState>(layout)),
       Interval(stateOf(*this), kept<"Interval", &TimerState::interval, &TimerState::showEnabled, &checkInterval>),
       Enabled(stateOf(*this), EnabledProperty) {
-    QObject::connect(&stateOf<TimerState>(*this).timer, &QTimer::timeout, [this] { Timer.raise(); });
+    QObject::connect(&stateOf<TimerState>(*this).timer, &QTimer::timeout, [this] {
+        if (currentRun().pace.on) [[unlikely]]
+            return pacedTick([this] { Timer.raise(); });
+        Timer.raise();
+    });
 }
 
 } // namespace forms

@@ -251,6 +251,7 @@ void openTrace() {
     }
     currentRun().trace.open(fd, path, currentProgram().Title);
     traceOn = true;
+    if (socket) takeCommandsFrom(fd);
 }
 
 void closeTrace() { currentRun().trace.close(); }

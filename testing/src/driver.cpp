@@ -964,12 +964,13 @@ int runProgram(const Program& program, const std::function<void(Driver&)>& scrip
     std::thread worker([&] {
         try {
             try {
-                // The program is ready once one of its windows (or a box it opened) has the focus.
+                // The program is ready once one of its windows (or a box it opened) has the focus, or
+                // its first handler waits for Step before any window shows.
                 const auto deadline = std::chrono::steady_clock::now() + patience();
                 bool ready = false;
                 while (!ready && !driver.ended() && std::chrono::steady_clock::now() < deadline) {
                     driver.waitUntilIdle();
-                    if (!driver.ended()) ready = driver.read([] { return QGuiApplication::focusWindow() != nullptr; });
+                    if (!driver.ended()) ready = driver.read([] { return QGuiApplication::focusWindow() != nullptr || seam::waitsForStep(); });
                 }
                 script(driver);
             } catch (const ScriptAbort&) {

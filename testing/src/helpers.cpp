@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -77,6 +78,10 @@ float FreshRandomSequence::operator[](std::size_t index) {
     return numbers_[index];
 }
 
+SlowMotion::SlowMotion(int milliseconds) { ::setenv("FORMS_SLOW", std::to_string(milliseconds).c_str(), 1); }
+
+SlowMotion::~SlowMotion() { ::unsetenv("FORMS_SLOW"); }
+
 TestFolder::TestFolder() {
     static std::atomic<int> made = 0;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -92,6 +97,17 @@ TestFolder::TestFolder() {
 TestFolder::~TestFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+int changesSeen(Driver& d, const Form& form, const PixelArea& area, int changes, int looks) {
+    int seen = 0;
+    Snapshot last = d.onScreen(form);
+    for (int look = 0; look < looks && seen < changes; ++look) {
+        Snapshot now = d.onScreen(form);
+        if (differingPixels(now, last, area) > 0) ++seen;
+        last = std::move(now);
+    }
+    return seen;
 }
 
 } // namespace forms::testing

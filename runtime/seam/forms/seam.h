@@ -64,6 +64,8 @@ void endProgram(int status);
 // error only, not in a message box that would wait for an answer. For the run going on; the next
 // run reports in a box again.
 void reportErrorsWithoutBox();
+// Whether a handler waits for Step from the trace's reader before it runs.
+bool waitsForStep();
 // Whether the exception is the runtime unwinding program code because the program ends at once.
 bool endsAtOnce(const std::exception_ptr& exception);
 

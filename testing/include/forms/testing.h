@@ -160,6 +160,16 @@ private:
     std::filesystem::path path_;
 };
 
+// The programs the test runs while the object lives go in slow motion, as FORMS_SLOW asks: each pass
+// of the event pump, each Refresh and each timer tick lasts at least this long.
+class SlowMotion {
+public:
+    explicit SlowMotion(int milliseconds);
+    ~SlowMotion();
+    SlowMotion(const SlowMotion&) = delete;
+    SlowMotion& operator=(const SlowMotion&) = delete;
+};
+
 class Driver;
 
 // The program held at a moment the test chose (see Driver::holdWhen), until the hold is released or
@@ -437,6 +447,10 @@ Snapshot printedOn(const FormLayout& layout, const std::vector<Variant>& items);
 
 // How many pixels of the area differ between two snapshots.
 int differingPixels(const Snapshot& a, const Snapshot& b, const PixelArea& area);
+
+// Looks at the area of the form on the screen again and again, as a user watching it, until its
+// picture has changed `changes` times or `looks` looks are over; gives the changes seen.
+int changesSeen(Driver& d, const Form& form, const PixelArea& area, int changes, int looks = 200);
 
 // --- The random user ------------------------------------------------------------------------------
 //
