@@ -61,8 +61,7 @@ template void assign(const Accessor<double>&, State&, const double&);
 template void assign(const Accessor<Font>&, State&, const Font&);
 template void assign(const Accessor<Picture>&, State&, const Picture&);
 
-void raise(const EventSource& source, const std::function<std::vector<Variant>()>& arguments,
-           const std::function<void()>& handler) {
+void raise(const EventSource& source, Callback<std::vector<Variant>()> arguments, Callback<void()> handler) {
     RunningEvents& running = currentRun().running;
     {
         std::lock_guard lock(running.mutex);

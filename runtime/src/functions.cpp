@@ -15,7 +15,9 @@ using Type = Variant::Type;
 
 // The argument x rounded to a whole number (halves to even), which must lie from low to high.
 int wholeWithin(const Variant& x, int low, int high, std::string_view argument) {
-    const double rounded = detail::roundHalfEven(x.toNumber());
+    // Integer and Long values are whole already.
+    const bool whole = x.type() == Type::Integer || x.type() == Type::Long;
+    const double rounded = whole ? x.toNumber() : detail::roundHalfEven(x.toNumber());
     if (rounded < low || rounded > high) {
         throw Error::invalidArgument(argument, rounded, low, high);
     }
@@ -95,7 +97,7 @@ Variant wholePart(const Variant& x) {
     case Type::Long:
         return x;
     case Type::Single:
-        return Variant::single(std::floor(x.singleNumber()));
+        return Variant::single(std::floor(static_cast<float>(x.toNumber()))); // exact: a Single's own value
     default:
         return Variant::doubleValue(std::floor(x.toNumber())); // a Double, or the Double a text reads as
     }

@@ -45,11 +45,15 @@ void afterOutermostHandler() {
 // the display goes away. The static destructors would then destroy the run's windows with no
 // display left to tell, and crash; the library has said why already, so the process ends at once.
 void endWhereTheDisplayWent() {
-    if (currentRun().programRuns) std::_Exit(1);
+    if (!currentRun().programRuns) return;
+    flushTrace();
+    std::_Exit(1);
 }
 
 void report(const std::string& description) {
     std::cerr << currentProgram().Title << ": " << description << std::endl;
+    // The lines up to the fault are out before a box that the user may never close.
+    flushTrace();
     if (currentRun().reportsWithoutBox) return;
     QMessageBox box(QMessageBox::Critical, toQString(currentProgram().Title), toQString(description), QMessageBox::Ok,
                     boxOwner());
@@ -105,7 +109,7 @@ void failWith(const std::string& description) {
     beginEnding(1);
 }
 
-void dispatch(const std::function<void()>& handler) {
+void dispatch(Callback<void()> handler) {
     if (!handlersRun()) return;
     Run& run = currentRun();
     ++run.handlerDepth;

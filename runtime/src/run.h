@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -38,10 +39,13 @@ struct SnapshotRequest {
 };
 
 // The trace's channel (trace.cpp): the file, FIFO or local socket that FORMS_TRACE names, open while
-// the run traces. Its lines go out on a writer thread of its own, so that a reader that stops
-// reading or goes away never holds up or ends the program: what the bounded buffer cannot keep is
-// dropped, and the trace says how much. traceOn mirrors whether it is open, for the one test that
-// every assignment and event makes.
+// the run traces. Its lines are gathered and go out together once per pass of the event loop: at
+// once when the loop is about to wait, and at least once a display frame while it is busy, so that
+// a loop that pumps on every pass does not pay a write for each. Into a file they go straight; into
+// anything else from a writer thread of its own, so that a reader that stops reading or goes away
+// never holds up or ends the program: what the bounded buffer cannot keep is dropped, and the trace
+// says how much. traceOn mirrors whether it is open, for the one test that every assignment and
+// event makes.
 class TraceChannel {
 public:
     TraceChannel() = default;
@@ -51,13 +55,18 @@ public:
 
     // Starts writing to the open descriptor; path and program name the trace in what is said of it.
     void open(int fd, std::string path, std::string program);
-    // Queues one line, or counts it as dropped when the buffer is full. False once the trace has
-    // ended (its reader went away, its file cannot take more): then it is closed.
+    // Adds one line to those gathered. False once the trace has ended (its reader went away, its
+    // file cannot take more): then it is closed.
     bool send(const std::string& text);
+    // Sends what is gathered on: into the file, or to the writer, which counts a line as dropped
+    // when its buffer is full.
+    void flush();
     // Lets what is queued go out, for a short while at most, and closes the channel.
     void close();
 
 private:
+    // A pass of the event loop, about to wait for events when idle.
+    void passed(bool idle);
     void writeOut();
     std::optional<std::string> deliver(const std::string& chunk);
     void end(const std::string& why);
@@ -66,6 +75,12 @@ private:
     bool regular_ = false;
     std::string path_;
     std::string program_;
+    // The UI thread's: the lines gathered since the last flush, where each ends, and when the
+    // first came.
+    std::string gathered_;
+    std::vector<std::size_t> lineEnds_;
+    std::chrono::steady_clock::time_point gatheredSince_;
+    std::vector<QMetaObject::Connection> passes_;
     std::thread writer_;
     std::mutex mutex_;
     std::condition_variable wake_;

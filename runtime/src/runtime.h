@@ -64,7 +64,10 @@ void useStandardLook();
 // The trace (FORMS_TRACE): opened when the program starts, closed when it ends. A line is indented
 // by the depth of the handlers running.
 void openTrace();
+void openTrace(const char* path);
 void closeTrace();
+// Sends the lines gathered so far on now: before the program may end without closing the trace.
+void flushTrace();
 void traceLine(const std::string& text);
 
 // Slow motion and stepping (FORMS_SLOW, FORMS_STEP, and Step and Run from the trace's reader), set
@@ -98,7 +101,7 @@ QWidget* boxOwner();
 int runDialog(class QDialog& dialog);
 
 // Runs one handler under the runtime's care: errors are reported, ending at once unwinds.
-void dispatch(const std::function<void()>& handler);
+void dispatch(Callback<void()> handler);
 
 // The trace for learners: every event raised, every property assigned, every box answered and
 // every form loaded, shown or unloaded, as lines for whoever started the program with FORMS_TRACE.

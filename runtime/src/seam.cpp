@@ -92,6 +92,11 @@ std::vector<RunningHandler> handlersRunning() {
     return handlers;
 }
 
+void traceTo(const std::string& path) {
+    detail::closeTrace();
+    if (!path.empty()) detail::openTrace(path.c_str());
+}
+
 void restartRandom() { detail::currentRun().random.restart(); }
 
 std::uint64_t randomNumbersTaken() { return detail::currentRun().random.taken(); }

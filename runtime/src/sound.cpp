@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include <dlfcn.h>
+
 namespace forms::detail {
 
 namespace {
@@ -29,6 +31,45 @@ namespace {
 constexpr auto soundDeadline = std::chrono::milliseconds(1000);
 
 void displayBell(std::uint64_t beep, std::uint64_t run, bool serverTooSlow);
+
+// The sound library, opened at the first beep rather than with the program: most programs never
+// beep, and the library with its codecs would cost every start-up its loading. None where it is
+// missing; the display's bell serves then.
+struct SoundLibrary {
+    decltype(&ca_context_create) contextCreate;
+    decltype(&ca_context_change_props) contextChangeProps;
+    decltype(&ca_context_open) contextOpen;
+    decltype(&ca_context_destroy) contextDestroy;
+    decltype(&ca_context_play_full) contextPlayFull;
+    decltype(&ca_proplist_create) proplistCreate;
+    decltype(&ca_proplist_sets) proplistSets;
+    decltype(&ca_proplist_destroy) proplistDestroy;
+};
+
+template <class F> bool resolve(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+const SoundLibrary* soundLibrary() {
+    static const SoundLibrary* const library = []() -> const SoundLibrary* {
+        // Kept open for the rest of the process, as a library linked at start would be.
+        void* handle = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return nullptr;
+        static SoundLibrary found;
+        if (resolve(handle, "ca_context_create", found.contextCreate) &&
+            resolve(handle, "ca_context_change_props", found.contextChangeProps) &&
+            resolve(handle, "ca_context_open", found.contextOpen) &&
+            resolve(handle, "ca_context_destroy", found.contextDestroy) &&
+            resolve(handle, "ca_context_play_full", found.contextPlayFull) &&
+            resolve(handle, "ca_proplist_create", found.proplistCreate) &&
+            resolve(handle, "ca_proplist_sets", found.proplistSets) &&
+            resolve(handle, "ca_proplist_destroy", found.proplistDestroy))
+            return &found;
+        return nullptr;
+    }();
+    return library;
+}
 
 // Sounds the bell on a thread of its own: connecting to the sound server and starting a sound
 // may wait on the server (half a minute for one that takes the connection and never answers), and
@@ -111,15 +152,16 @@ private:
     bool play(const std::string& application) {
         if (!context_ && !unavailable_) connect(application);
         if (!context_) return false;
-        ca_proplist* sound = nullptr;
-        if (ca_proplist_create(&sound) != CA_SUCCESS) return false;
+        const SoundLibrary& sound = *soundLibrary();
+        ca_proplist* properties = nullptr;
+        if (sound.proplistCreate(&properties) != CA_SUCCESS) return false;
         // The window system's bell of the desktop's sound theme; the freedesktop theme answers it
         // with its "bell".
-        ca_proplist_sets(sound, CA_PROP_EVENT_ID, "bell-window-system");
-        ca_proplist_sets(sound, CA_PROP_EVENT_DESCRIPTION, "Beep");
-        ca_proplist_sets(sound, CA_PROP_CANBERRA_CACHE_CONTROL, "permanent");
-        const int result = ca_context_play_full(context_, 1, sound, &Bell::finished, this);
-        ca_proplist_destroy(sound);
+        sound.proplistSets(properties, CA_PROP_EVENT_ID, "bell-window-system");
+        sound.proplistSets(properties, CA_PROP_EVENT_DESCRIPTION, "Beep");
+        sound.proplistSets(properties, CA_PROP_CANBERRA_CACHE_CONTROL, "permanent");
+        const int result = sound.contextPlayFull(context_, 1, properties, &Bell::finished, this);
+        sound.proplistDestroy(properties);
         return result == CA_SUCCESS;
     }
 
@@ -128,17 +170,18 @@ private:
 
     // Once no server answers, the run's later beeps go to the display's bell without asking again.
     void connect(const std::string& application) {
-        if (ca_context_create(&context_) == CA_SUCCESS) {
-            ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, application.c_str(), nullptr);
-            if (ca_context_open(context_) == CA_SUCCESS) return;
-            ca_context_destroy(context_);
+        const SoundLibrary* sound = soundLibrary();
+        if (sound && sound->contextCreate(&context_) == CA_SUCCESS) {
+            sound->contextChangeProps(context_, CA_PROP_APPLICATION_NAME, application.c_str(), nullptr);
+            if (sound->contextOpen(context_) == CA_SUCCESS) return;
+            sound->contextDestroy(context_);
         }
         context_ = nullptr;
         unavailable_ = true;
     }
 
     void disconnect() {
-        if (context_) ca_context_destroy(context_);
+        if (context_) soundLibrary()->contextDestroy(context_);
         context_ = nullptr;
         unavailable_ = false;
     }

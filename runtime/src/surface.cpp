@@ -187,9 +187,14 @@ public:
         first = std::max(first, 0);
         last = std::min(last, width_);
         if (row < 0 || row >= height_ || first >= last) return;
+        fillWithin(row, first, last, rgb);
+    }
+    // The same for a run that lies wholly within the image.
+    void fillWithin(int row, int first, int last, QRgb rgb) const {
         auto* line = reinterpret_cast<QRgb*>(bits_ + row * stride_);
         std::fill(line + first, line + last, rgb);
     }
+    bool holds(const QRect& area) const { return QRect(0, 0, width_, height_).contains(area); }
 
 private:
     uchar* bits_;
@@ -220,19 +225,20 @@ void SurfaceCore::dot(double x, double y, Color color) {
                           .toAlignedRect());
 }
 
+namespace {
 // A ring one pixel thick round the corner (cx, cy) shared by the four middle pixels of a square
 // 2r pixels across, by the midpoint method in whole numbers: the pixels the painter gives such a
 // square, without a painter for each circle. Each step covers a run of columns of one row in the
-// top right eighth, `length` pixels from column cx + x, and its mirror images.
-void SurfaceCore::ring(int cx, int cy, int r, QRgb rgb) {
-    const ScanLines lines(image());
+// top right eighth, `length` pixels from column cx + x, and its mirror images, each set by
+// fill(row, first, last). No run reaches beyond r pixels from the corner.
+template <class Fill> void midpointRing(int cx, int cy, int r, const Fill& fill) {
     auto runs = [&](int x, int y, int length) {
         // Left of the middle the run ends on column cx - x; at x 0 the two halves meet.
         const int leftFirst = cx - x - length + 1;
         const int leftLast = leftFirst + std::min(length, 2 * x + length - 1);
         for (int row : {cy - y, cy + y}) {
-            lines.fill(row, leftFirst, leftLast, rgb);
-            lines.fill(row, cx + x, cx + x + length, rgb);
+            fill(row, leftFirst, leftLast);
+            fill(row, cx + x, cx + x + length);
             if (y == 0) break;
         }
     };
@@ -264,6 +270,16 @@ void SurfaceCore::ring(int cx, int cy, int r, QRgb rgb) {
         --y;
         runs(x, y, 1);
     }
+}
+} // namespace
+
+void SurfaceCore::ring(int cx, int cy, int r, QRgb rgb) {
+    const ScanLines lines(image());
+    // A ring inside the image, as most are, is written without a bound checked for each run.
+    if (lines.holds(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1)))
+        midpointRing(cx, cy, r, [&](int row, int first, int last) { lines.fillWithin(row, first, last, rgb); });
+    else
+        midpointRing(cx, cy, r, [&](int row, int first, int last) { lines.fill(row, first, last, rgb); });
 }
 
 void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) {

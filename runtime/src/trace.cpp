@@ -2,9 +2,9 @@
 // listens on one) or a file writes one line for each thing a learner follows: an event raised, with
 // its arguments; a property assigned, with its new value; a message or input box, with its answer; a
 // form loaded, shown or unloaded. Lines are indented by how deeply handlers run inside each other,
-// and each goes out as soon as it happens: into a file at once, into a FIFO, a pipe or a socket from
-// a thread of its own, which a reader at the other end cannot hold up. Without FORMS_TRACE nothing
-// is written.
+// and they go out together once per pass of the event loop: into a file straight, into a FIFO, a
+// pipe or a socket from a thread of its own, which a reader at the other end cannot hold up. Without
+// FORMS_TRACE nothing is written.
 
 #include "form_state.h"
 #include "picture_data.h"
@@ -13,6 +13,8 @@
 
 #include <forms/form.h>
 #include <forms/picture.h>
+
+#include <QAbstractEventDispatcher>
 
 #include <cerrno>
 #include <cmath>
@@ -45,6 +47,10 @@ constexpr std::size_t bufferBound = 1 << 20;
 constexpr int closingPatienceMs = 2000;
 // How often a writer waiting on a full channel looks whether the run is ending.
 constexpr int pollMs = 50;
+// While the loop is busy, gathered lines go out at least this often, or once there are this many
+// bytes of them.
+constexpr auto gatherAtMost = std::chrono::milliseconds(1000 / 60);
+constexpr std::size_t gatherBound = 1 << 16;
 
 std::optional<std::string> connectSocket(const char* path, int& fd) {
     sockaddr_un address{};
@@ -129,6 +135,11 @@ std::string quoted(const std::string& text) {
 
 void TraceChannel::open(int fd, std::string path, std::string program) {
     fd_ = fd;
+    // A channel closed before starts afresh.
+    pending_.clear();
+    dropped_ = 0;
+    closing_ = false;
+    ended_ = false;
     path_ = std::move(path);
     program_ = std::move(program);
     struct stat target {};
@@ -136,34 +147,65 @@ void TraceChannel::open(int fd, std::string path, std::string program) {
     // and keeps every line. Anything else has a reader that may stall or go.
     regular_ = ::fstat(fd, &target) == 0 && S_ISREG(target.st_mode);
     if (!regular_) writer_ = std::thread([this] { writeOut(); });
+    // One dispatcher or the other of Qt's says each pass: as it begins busy, or as it may wait.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+        passes_.push_back(QObject::connect(loop, &QAbstractEventDispatcher::awake, [this] { passed(false); }));
+        passes_.push_back(QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [this] { passed(true); }));
+    }
 }
 
 bool TraceChannel::send(const std::string& text) {
     if (fd_ < 0) return false;
-    if (regular_) {
-        if (const std::optional<std::string> fault = deliver(text)) end(*fault);
-    }
+    if (gathered_.empty()) gatheredSince_ = std::chrono::steady_clock::now();
+    gathered_ += text;
+    lineEnds_.push_back(gathered_.size());
+    if (gathered_.size() >= gatherBound) flush();
     if (ended_) {
         close();
         return false;
     }
-    if (regular_) return true;
-    {
-        const std::lock_guard lock(mutex_);
-        const std::string note = dropped_ ? droppedNote(dropped_) : std::string();
-        if (pending_.size() + note.size() + text.size() > bufferBound) {
-            ++dropped_;
-            return true;
-        }
-        pending_ += note + text;
-        dropped_ = 0;
-    }
-    wake_.notify_one();
     return true;
+}
+
+void TraceChannel::passed(bool idle) {
+    if (gathered_.empty() || (!idle && std::chrono::steady_clock::now() - gatheredSince_ < gatherAtMost && !ended_))
+        return;
+    flush();
+    if (ended_) close();
+}
+
+void TraceChannel::flush() {
+    if (fd_ < 0 || gathered_.empty()) return;
+    if (regular_) {
+        if (const std::optional<std::string> fault = deliver(gathered_)) end(*fault);
+    } else {
+        {
+            const std::lock_guard lock(mutex_);
+            std::size_t begin = 0;
+            for (const std::size_t lineEnd : lineEnds_) {
+                const std::string_view text(gathered_.data() + begin, lineEnd - begin);
+                begin = lineEnd;
+                const std::string note = dropped_ ? droppedNote(dropped_) : std::string();
+                if (pending_.size() + note.size() + text.size() > bufferBound) {
+                    ++dropped_;
+                    continue;
+                }
+                pending_ += note;
+                pending_ += text;
+                dropped_ = 0;
+            }
+        }
+        wake_.notify_one();
+    }
+    gathered_.clear();
+    lineEnds_.clear();
 }
 
 void TraceChannel::close() {
     if (fd_ < 0) return;
+    for (const QMetaObject::Connection& connection : passes_) QObject::disconnect(connection);
+    passes_.clear();
+    if (!ended_) flush();
     {
         const std::lock_guard lock(mutex_);
         if (dropped_) pending_ += droppedNote(dropped_);
@@ -241,7 +283,10 @@ void TraceChannel::end(const std::string& why) {
 
 void openTrace() {
     const char* path = std::getenv("FORMS_TRACE");
-    if (!path || !*path) return;
+    if (path && *path) openTrace(path);
+}
+
+void openTrace(const char* path) {
     struct stat target {};
     const bool socket = ::stat(path, &target) == 0 && S_ISSOCK(target.st_mode);
     int fd = -1;
@@ -255,6 +300,10 @@ void openTrace() {
 }
 
 void closeTrace() { currentRun().trace.close(); }
+
+void flushTrace() {
+    if (traceOn) currentRun().trace.flush();
+}
 
 void traceLine(const std::string& text) {
     if (traceOn) line(text);

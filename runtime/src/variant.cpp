@@ -14,11 +14,8 @@ namespace forms {
 namespace {
 
 using Type = Variant::Type;
-using detail::numericOperand;
 
 constexpr std::string_view blanks = " \t";
-
-template <class... F> struct Overloaded : F... { using F::operator()...; };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -133,8 +130,22 @@ Type widerType(Type a, Type b) {
     return std::max(a, b);
 }
 
-// Integer and Long values are exact as doubles.
-std::int64_t wholeNumber(const Variant& v) { return static_cast<std::int64_t>(v.toNumber()); }
+// A value as arithmetic takes it, as numericOperand gives it, without making a variant of it.
+struct Operand {
+    Type type;
+    double number; // exact for every type, whole for Integer and Long
+};
+
+Operand operandOf(const Variant& v) {
+    switch (v.type()) {
+    case Type::Empty:
+        return {Type::Integer, 0};
+    case Type::Text:
+        return {Type::Double, v.toNumber()};
+    default:
+        return {v.type(), v.toNumber()};
+    }
+}
 
 // Results widen instead of wrapping: Integer to Long to Double.
 Variant wholeResult(std::int64_t result, Type type) {
@@ -157,16 +168,16 @@ Variant singleResult(double result) {
 }
 
 template <class Operation> Variant arithmetic(const Variant& a, const Variant& b, Operation operation) {
-    const Variant x = numericOperand(a);
-    const Variant y = numericOperand(b);
-    const Type type = widerType(x.type(), y.type());
+    const Operand x = operandOf(a);
+    const Operand y = operandOf(b);
+    const Type type = widerType(x.type, y.type);
     if (type == Type::Integer || type == Type::Long) {
-        return wholeResult(operation(wholeNumber(x), wholeNumber(y)), type);
+        return wholeResult(operation(static_cast<std::int64_t>(x.number), static_cast<std::int64_t>(y.number)), type);
     }
     if (type == Type::Single) {
-        return singleResult(operation(x.toNumber(), y.toNumber()));
+        return singleResult(operation(x.number, y.number));
     }
-    return Variant::doubleValue(operation(x.toNumber(), y.toNumber())); // Error 6 on overflow
+    return Variant::doubleValue(operation(x.number, y.number)); // Error 6 on overflow
 }
 
 int compare(const Variant& a, const Variant& b) {
@@ -316,132 +327,73 @@ LeadingNumber leadingNumber(std::string_view text) {
     return {sign * nearestDouble(std::move(digits), power), at};
 }
 
-double roundHalfEven(double number) {
-    const double nearest = std::round(number); // halves away from zero
-    if (std::abs(number - nearest) == 0.5) {
-        return 2.0 * std::round(number / 2.0);
-    }
-    return nearest;
-}
-
 } // namespace detail
 
-Variant::Variant(float number) : value_(number) {
-    if (!std::isfinite(number)) {
-        throw Error::overflow(number, "a Single");
+void Variant::notFinite(double number, const char* type) { throw Error::overflow(number, type); }
+
+bool Variant::isNumeric() const { return type_ != Type::Text || numberInText(text_).has_value(); }
+
+double Variant::textNumber() const {
+    const std::optional<double> number = numberInText(text_);
+    if (!number) {
+        throw Error::typeMismatch(text_);
     }
-}
-
-Variant::Variant(double number) : value_(number) {
-    if (!std::isfinite(number)) {
-        throw Error::overflow(number, "a Double");
+    if (std::isinf(*number)) {
+        throw Error::overflow(*number, "a Double");
     }
-}
-
-Variant Variant::integer(std::int16_t number) { return Variant(number); }
-
-Variant Variant::longValue(std::int32_t number) {
-    Variant v;
-    v.value_ = number; // forced: the constructor would pick Integer for a small value
-    return v;
-}
-
-Variant Variant::single(float number) { return Variant(number); }
-
-Variant Variant::doubleValue(double number) { return Variant(number); }
-
-Variant Variant::text(std::string text) { return Variant(std::move(text)); }
-
-bool Variant::isNumeric() const {
-    if (const auto* text = std::get_if<std::string>(&value_)) {
-        return numberInText(*text).has_value();
-    }
-    return true;
-}
-
-double Variant::toNumber() const {
-    // The numbers by hand: arithmetic and drawing convert several on every pass of a loop.
-    switch (type()) {
-    case Type::Integer:
-        return *std::get_if<std::int16_t>(&value_);
-    case Type::Long:
-        return *std::get_if<std::int32_t>(&value_);
-    case Type::Single:
-        return *std::get_if<float>(&value_);
-    case Type::Double:
-        return *std::get_if<double>(&value_);
-    default:
-        break;
-    }
-    return std::visit(Overloaded{
-                          [](std::monostate) { return 0.0; },
-                          [](std::int16_t n) { return static_cast<double>(n); },
-                          [](std::int32_t n) { return static_cast<double>(n); },
-                          [](float n) { return static_cast<double>(n); },
-                          [](double n) { return n; },
-                          [](const std::string& text) {
-                              const std::optional<double> number = numberInText(text);
-                              if (!number) {
-                                  throw Error::typeMismatch(text);
-                              }
-                              if (std::isinf(*number)) {
-                                  throw Error::overflow(*number, "a Double");
-                              }
-                              return *number;
-                          },
-                      },
-                      value_);
+    return *number;
 }
 
 std::string Variant::toText() const {
-    return std::visit(Overloaded{
-                          [](std::monostate) { return std::string(); },
-                          [](std::int16_t n) { return std::to_string(n); },
-                          [](std::int32_t n) { return std::to_string(n); },
-                          [](float n) { return formatFloating(n, 7); },
-                          [](double n) { return formatFloating(n, 15); },
-                          [](const std::string& text) { return text; },
-                      },
-                      value_);
+    switch (type_) {
+    case Type::Empty:
+        return std::string();
+    case Type::Integer:
+    case Type::Long:
+        return std::to_string(static_cast<std::int32_t>(number_));
+    case Type::Single:
+        return formatFloating(number_, 7);
+    case Type::Double:
+        return formatFloating(number_, 15);
+    default:
+        return text_;
+    }
 }
 
-Variant Variant::toInteger() const {
-    if (type() == Type::Integer) {
-        return *this;
+namespace {
+// The number rounded to a whole one (halves to even) in the type's bounds, else Error 6.
+template <class Whole> Whole roundedWithin(const Variant& v, std::string_view type) {
+    // Integer and Long values are whole already.
+    if (v.type() == Type::Integer || (v.type() == Type::Long && sizeof(Whole) == sizeof(std::int32_t)))
+        return static_cast<Whole>(v.toNumber());
+    const double rounded = detail::roundHalfEven(v.toNumber());
+    if (rounded < std::numeric_limits<Whole>::min() || rounded > std::numeric_limits<Whole>::max()) {
+        throw Error::overflow(rounded, type);
     }
-    const double rounded = detail::roundHalfEven(toNumber());
-    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max()) {
-        throw Error::overflow(rounded, "an Integer");
-    }
-    return integer(static_cast<std::int16_t>(rounded));
+    return static_cast<Whole>(rounded);
 }
+} // namespace
 
-Variant Variant::toLong() const {
-    const double rounded = detail::roundHalfEven(toNumber());
-    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
-        throw Error::overflow(rounded, "a Long");
-    }
-    return longValue(static_cast<std::int32_t>(rounded));
-}
+Variant Variant::toInteger() const { return integer(integerValue()); }
 
-Variant Variant::toSingle() const {
-    if (type() == Type::Single) {
-        return *this;
-    }
+Variant Variant::toLong() const { return longValue(longNumber()); }
+
+Variant Variant::toSingle() const { return single(singleNumber()); }
+
+Variant Variant::toDouble() const { return doubleValue(toNumber()); }
+
+std::int16_t Variant::integerValue() const { return roundedWithin<std::int16_t>(*this, "an Integer"); }
+
+std::int32_t Variant::longNumber() const { return roundedWithin<std::int32_t>(*this, "a Long"); }
+
+float Variant::singleNumber() const {
+    if (type_ == Type::Single) return static_cast<float>(number_);
     const double number = toNumber();
     if (std::abs(number) > std::numeric_limits<float>::max()) {
         throw Error::overflow(number, "a Single");
     }
-    return single(static_cast<float>(number));
+    return static_cast<float>(number);
 }
-
-Variant Variant::toDouble() const { return doubleValue(toNumber()); }
-
-std::int16_t Variant::integerValue() const { return std::get<std::int16_t>(toInteger().value_); }
-
-std::int32_t Variant::longNumber() const { return std::get<std::int32_t>(toLong().value_); }
-
-float Variant::singleNumber() const { return std::get<float>(toSingle().value_); }
 
 namespace detail {
 
@@ -485,30 +437,30 @@ Variant operator-(const Variant& a, const Variant& b) { return arithmetic(a, b, 
 Variant operator*(const Variant& a, const Variant& b) { return arithmetic(a, b, std::multiplies<>()); }
 
 Variant operator/(const Variant& a, const Variant& b) {
-    const Variant x = numericOperand(a);
-    const Variant y = numericOperand(b);
-    if (y.toNumber() == 0) {
-        throw Error::divisionByZero(x.toNumber());
+    const Operand x = operandOf(a);
+    const Operand y = operandOf(b);
+    if (y.number == 0) {
+        throw Error::divisionByZero(x.number);
     }
-    const double quotient = x.toNumber() / y.toNumber();
+    const double quotient = x.number / y.number;
     // Single precision is kept only where neither side brought more.
     const auto narrow = [](Type t) { return t == Type::Integer || t == Type::Single; };
-    if (narrow(x.type()) && narrow(y.type()) && (x.type() == Type::Single || y.type() == Type::Single)) {
+    if (narrow(x.type) && narrow(y.type) && (x.type == Type::Single || y.type == Type::Single)) {
         return singleResult(quotient);
     }
     return Variant::doubleValue(quotient); // Error 6 on overflow
 }
 
 Variant operator-(const Variant& a) {
-    const Variant x = numericOperand(a);
-    switch (x.type()) {
+    const Operand x = operandOf(a);
+    switch (x.type) {
     case Type::Integer:
     case Type::Long:
-        return wholeResult(-wholeNumber(x), x.type()); // -(-32768) widens to Long
+        return wholeResult(-static_cast<std::int64_t>(x.number), x.type); // -(-32768) widens to Long
     case Type::Single:
-        return Variant::single(-x.singleNumber());
+        return Variant::single(static_cast<float>(-x.number));
     default:
-        return Variant::doubleValue(-x.toNumber());
+        return Variant::doubleValue(-x.number);
     }
 }
 

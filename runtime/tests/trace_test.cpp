@@ -46,6 +46,10 @@ public:
             forms::beep();
             ++Filled;
         };
+        cmdFail.Click = [this] {
+            cmdFail.Caption = "Failing";
+            DrawWidth = 0;
+        };
     }
 
     int Filled = 0;
@@ -68,6 +72,14 @@ public:
                                   .Width = 1215,
                                   .Height = 495,
                                   .TabIndex = 2}};
+    forms::CommandButton cmdFail{*this,
+                                 {.Name = "cmdFail",
+                                  .Caption = "F&ail",
+                                  .Left = 2760,
+                                  .Top = 3000,
+                                  .Width = 1215,
+                                  .Height = 495,
+                                  .TabIndex = 4}};
     forms::ComboBox Combo1{*this,
                            {.Name = "Combo1", .Left = 120, .Top = 1800, .Width = 2400, .Height = 315, .TabIndex = 3}};
 };
@@ -124,6 +136,28 @@ TEST(Trace, APassOfThePumpThatRanHandlersAndTheEndOfTheHandlerItRanIn) {
     ASSERT_NE(start, lines.end()) << ::testing::PrintToString(lines);
     EXPECT_EQ(std::vector<std::string>(start, start + std::min<std::ptrdiff_t>(lines.end() - start, 6)), expected)
         << ::testing::PrintToString(lines);
+}
+
+// The lines go out together once a pass of the event loop; those up to an untrapped error are out
+// before its box, which the user may never answer.
+TEST(Trace, TheLinesUpToAnUntrappedErrorAreOutWhileItsBoxIsOpen) {
+    const forms::testing::TraceFile trace;
+    runProgram(traced, [&trace](Driver& d) {
+        auto& form = d.form<frmTraced>();
+        d.click(form.cmdFail);
+        auto box = d.box();
+        const std::vector<std::string> lines = trace.lines();
+        const std::vector<std::string> expected{
+            "frmTraced.cmdFail_Click",
+            "  frmTraced.cmdFail.Caption = \"Failing\"",
+            "  frmTraced.DrawWidth = 0",
+        };
+        const auto start = std::find(lines.begin(), lines.end(), expected.front());
+        ASSERT_NE(start, lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_EQ(std::vector<std::string>(start, lines.end()), expected);
+        box.press("OK");
+        EXPECT_TRUE(d.waitForEnd());
+    });
 }
 
 } // namespace

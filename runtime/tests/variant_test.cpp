@@ -216,6 +216,80 @@ TEST(VariantConversion, ToIntegerRoundsHalvesToEvenWithin16Bits) {
     EXPECT_EQ(errorOf([] { Variant("x").toInteger(); }), 13);
 }
 
+// Rounding as every whole-number conversion does it, bit for bit: halves to even, the sign of a
+// result of zero kept, and numbers from 2 to the 52 on, infinities and NaN left as they are.
+TEST(VariantConversion, RoundingHalvesToEvenKeepsEveryEdge) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double below2To52 = 4503599627370495.5; // the largest double with a half
+    const struct {
+        double number;
+        double rounded;
+    } cases[] = {
+        {0.5, 0.0},
+        {1.5, 2.0},
+        {2.5, 2.0},
+        {-0.5, -0.0},
+        {-1.5, -2.0},
+        {-2.5, -2.0},
+        {0.49999999999999994, 0.0},
+        {-0.49999999999999994, -0.0},
+        {2.5000000000000004, 3.0},
+        {-3.4999999999999996, -3.0},
+        {0.0, 0.0},
+        {-0.0, -0.0},
+        {1e-300, 0.0},
+        {-1e-300, -0.0},
+        {32767.5, 32768.0},
+        {-32768.5, -32768.0},
+        {2147483646.5, 2147483646.0},
+        {below2To52, below2To52 + 0.5},
+        {-below2To52, -below2To52 - 0.5},
+        {4503599627370497.0, 4503599627370497.0},
+        {1e300, 1e300},
+        {-1e300, -1e300},
+        {infinity, infinity},
+        {-infinity, -infinity},
+    };
+    for (const auto& c : cases) {
+        const double rounded = forms::detail::roundHalfEven(c.number);
+        EXPECT_EQ(rounded, c.rounded) << c.number;
+        EXPECT_EQ(std::signbit(rounded), std::signbit(c.rounded)) << c.number;
+    }
+    EXPECT_TRUE(std::isnan(forms::detail::roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// Copies and moves between every pair of types leave each variant with its own type and value,
+// a text among them too (the sanitizer build finds one freed twice or never).
+TEST(VariantConstruction, CopiesAndMovesBetweenTypesKeepTypeAndValue) {
+    const std::vector<Typed> values = {
+        {Variant(), Type::Empty, ""},
+        {Variant(7), Type::Integer, "7"},
+        {Variant::longValue(70000), Type::Long, "70000"},
+        {Variant(1.5f), Type::Single, "1.5"},
+        {Variant(0.25), Type::Double, "0.25"},
+        {Variant("a text too long to be kept inside the string itself"), Type::Text,
+         "a text too long to be kept inside the string itself"},
+        {Variant("short"), Type::Text, "short"},
+    };
+    for (const Typed& from : values) {
+        for (const Typed& to : values) {
+            Variant copied = to.value;
+            copied = from.value;
+            expectTyped({copied, from.type, from.text});
+            Variant source = from.value;
+            Variant moved = to.value;
+            moved = std::move(source);
+            expectTyped({moved, from.type, from.text});
+            Variant constructed(std::move(moved));
+            expectTyped({constructed, from.type, from.text});
+        }
+        Variant self = from.value;
+        const Variant& same = self;
+        self = same;
+        expectTyped({self, from.type, from.text});
+    }
+}
+
 TEST(VariantConversion, ToLongRoundsHalvesToEvenWithin32Bits) {
     expectRounded(
         {

@@ -145,6 +145,24 @@ bool operator>=(const A& a, const B& b) { return Variant(a) >= Variant(b); }
 inline constexpr std::array<const char*, 4> MouseArguments{"Button", "Shift", "X", "Y"};
 
 namespace detail {
+// A callable borrowed for the length of one call, without the copy and the indirections of a
+// std::function: raising an event is on the path of every timer tick.
+template <class Signature> class Callback;
+template <class R> class Callback<R()> {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, F&>)
+        Callback(F&& callable) // NOLINT: taken as a std::function would be
+        : callable_(const_cast<void*>(static_cast<const void*>(&callable))),
+          call_([](void* c) -> R { return (*static_cast<std::remove_reference_t<F>*>(c))(); }) {}
+
+    R operator()() const { return call_(callable_); }
+
+private:
+    void* callable_;
+    R (*call_)(void*);
+};
+
 // Where an event comes from, as the trace names it: Form1.cmdExit_Click, Form1.Form_Unload Cancel=0.
 struct EventSource {
     Form* form;
@@ -154,8 +172,7 @@ struct EventSource {
 };
 // Runs the handler under the runtime's care (errors are reported, ending at once unwinds), after
 // tracing the event with the arguments, which are only worked out when a trace is on.
-void raise(const EventSource& source, const std::function<std::vector<Variant>()>& arguments,
-           const std::function<void()>& handler);
+void raise(const EventSource& source, Callback<std::vector<Variant>()> arguments, Callback<void()> handler);
 } // namespace detail
 
 // An event of a form or control, owned by its form. The form binds a handler to it in its

@@ -2,14 +2,15 @@
 
 // The dynamically typed value that handlers compute with, and the error that the runtime reports.
 
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 #pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
 
@@ -81,40 +82,90 @@ public:
     // The order is the order of the alternatives below.
     enum class Type { Empty, Integer, Long, Single, Double, Text };
 
-    Variant() = default;
+    Variant() noexcept : number_(0) {}
+    Variant(const Variant& other) : type_(other.type_) {
+        if (type_ == Type::Text)
+            new (&text_) std::string(other.text_);
+        else
+            number_ = other.number_;
+    }
+    Variant(Variant&& other) noexcept : type_(other.type_) {
+        if (type_ == Type::Text)
+            new (&text_) std::string(std::move(other.text_));
+        else
+            number_ = other.number_;
+    }
+    Variant& operator=(const Variant& other) {
+        if (type_ == Type::Text && other.type_ == Type::Text) {
+            text_ = other.text_;
+        } else if (other.type_ == Type::Text) {
+            new (&text_) std::string(other.text_); // may throw: this stays as it was
+            type_ = Type::Text;
+        } else {
+            becomeNumber(other.type_, other.number_);
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept {
+        if (type_ == Type::Text && other.type_ == Type::Text) {
+            text_ = std::move(other.text_);
+        } else if (other.type_ == Type::Text) {
+            new (&text_) std::string(std::move(other.text_));
+            type_ = Type::Text;
+        } else {
+            becomeNumber(other.type_, other.number_);
+        }
+        return *this;
+    }
+    ~Variant() {
+        if (type_ == Type::Text) text_.~basic_string();
+    }
 
     // Types of up to 32 bits start as Integer, wider ones as Long; a value that does not fit
     // moves on to Long, then Double.
     template <WholeNumber T> Variant(T number) {
         if (sizeof(T) <= sizeof(std::int32_t) && std::in_range<std::int16_t>(number)) {
-            value_ = static_cast<std::int16_t>(number);
+            type_ = Type::Integer;
         } else if (std::in_range<std::int32_t>(number)) {
-            value_ = static_cast<std::int32_t>(number);
+            type_ = Type::Long;
         } else {
-            value_ = static_cast<double>(number);
+            type_ = Type::Double;
         }
+        number_ = static_cast<double>(number);
     }
     // Truth values are -1 and 0. A template, so that pointers do not turn into truth values.
-    template <std::same_as<bool> B> Variant(B truth) : value_(static_cast<std::int16_t>(truth ? -1 : 0)) {}
-    Variant(float number);  // Error 6 for an infinity or NaN
-    Variant(double number); // Error 6 for an infinity or NaN
-    Variant(const char* text) : value_(std::string(text)) {}
-    Variant(std::string text) : value_(std::move(text)) {}
+    template <std::same_as<bool> B> Variant(B truth) : type_(Type::Integer), number_(truth ? -1 : 0) {}
+    // Error 6 for an infinity or NaN.
+    Variant(float number) : type_(Type::Single), number_(number) {
+        if (!std::isfinite(number)) [[unlikely]]
+            notFinite(number, "a Single");
+    }
+    Variant(double number) : type_(Type::Double), number_(number) {
+        if (!std::isfinite(number)) [[unlikely]]
+            notFinite(number, "a Double");
+    }
+    Variant(const char* text) : type_(Type::Text), text_(text) {}
+    Variant(std::string text) : type_(Type::Text), text_(std::move(text)) {}
     template <PropertyValue P> Variant(const P& p) : Variant(p.get()) {}
 
     // When the type must be forced rather than chosen from the value.
-    static Variant integer(std::int16_t number);
-    static Variant longValue(std::int32_t number);
-    static Variant single(float number);
-    static Variant doubleValue(double number);
-    static Variant text(std::string text);
+    static Variant integer(std::int16_t number) { return Variant(number); }
+    static Variant longValue(std::int32_t number) {
+        Variant v;
+        v.becomeNumber(Type::Long, number); // forced: the constructor would pick Integer for a small value
+        return v;
+    }
+    static Variant single(float number) { return Variant(number); }
+    static Variant doubleValue(double number) { return Variant(number); }
+    static Variant text(std::string text) { return Variant(std::move(text)); }
 
-    Type type() const { return static_cast<Type>(value_.index()); }
+    Type type() const { return type_; }
     bool isEmpty() const { return type() == Type::Empty; }
     // A number, empty, or a text that reads wholly as a number.
     bool isNumeric() const;
 
-    double toNumber() const;    // Empty 0; a text that is no number is Error 13
+    // Empty 0; a text that is no number is Error 13
+    double toNumber() const { return type_ == Type::Text ? textNumber() : number_; }
     std::string toText() const; // Empty ""; numbers without a blank in front
     Variant toInteger() const;  // halves to even; Error 6 outside 16 bits
     Variant toLong() const;     // halves to even; Error 6 outside 32 bits
@@ -126,7 +177,20 @@ public:
     float singleNumber() const;
 
 private:
-    std::variant<std::monostate, std::int16_t, std::int32_t, float, double, std::string> value_;
+    // A number of any of the four types is exact as a double; Empty keeps 0.
+    void becomeNumber(Type type, double number) noexcept {
+        if (type_ == Type::Text) text_.~basic_string();
+        type_ = type;
+        number_ = number;
+    }
+    double textNumber() const;
+    [[noreturn]] static void notFinite(double number, const char* type);
+
+    Type type_ = Type::Empty;
+    union {
+        double number_;
+        std::string text_;
+    };
 };
 
 Variant operator+(const Variant& a, const Variant& b);
@@ -195,8 +259,24 @@ struct LeadingNumber {
 };
 LeadingNumber leadingNumber(std::string_view text);
 
-// Rounds halves to even without depending on the floating-point environment's rounding mode.
-double roundHalfEven(double number);
+// Rounds halves to even without depending on the floating-point environment's rounding mode, and
+// without a call: every conversion to a whole number rounds so.
+inline double roundHalfEven(double number) {
+    // From 2 to the 52 on every double is whole, and so are infinities; NaN stays NaN.
+    constexpr double allWhole = 4503599627370496.0;
+    if (!(std::abs(number) < allWhole)) return number;
+    // Both exact below 2 to the 52: the whole part toward zero, and what is left, within (-1, 1).
+    const auto whole = static_cast<std::int64_t>(number);
+    const double rest = number - static_cast<double>(whole);
+    const bool odd = (whole & 1) != 0;
+    std::int64_t nearest = whole;
+    if (rest > 0.5 || (rest == 0.5 && odd))
+        ++nearest;
+    else if (rest < -0.5 || (rest == -0.5 && odd))
+        --nearest;
+    // A number that rounds to zero keeps its sign, as -0.4 gives -0.
+    return nearest == 0 ? std::copysign(0.0, number) : static_cast<double>(nearest);
+}
 
 } // namespace detail
 

@@ -92,6 +92,9 @@ std::vector<float> freshRandomNumbers(std::size_t count);
 // Puts the program folder elsewhere (a test's own folder) for the run going on; an empty folder
 // puts it back beside the program file, where the next run finds it.
 void setProgramFolder(const std::string& folder);
+// Traces the run going on into the file or local socket at path, as FORMS_TRACE does from the
+// start; an empty path ends its trace.
+void traceTo(const std::string& path);
 
 // The icon a form shows for an Icon picture: every size the picture holds, or, for an empty
 // picture, the runtime's own icon. An install draws the programs' icons from it.
