@@ -133,6 +133,10 @@ Figures::Figures(std::string title, int argc, char** argv) : title_(std::move(ti
 
 void Figures::add(Figure figure) { figures_.push_back(std::move(figure)); }
 
+void Figures::addMedian(std::string name, std::vector<std::string> of, Target target) {
+    medians_.push_back({std::move(name), std::move(of), target});
+}
+
 int Figures::run() {
     std::vector<const Figure*> chosen;
     for (const Figure& figure : figures_)
@@ -165,6 +169,18 @@ int Figures::run() {
             return FailedStatus;
         }
         printLine(std::cout, results.back());
+    }
+    for (const Median& median : medians_) {
+        std::vector<double> values;
+        for (const Measured& m : results)
+            if (std::find(median.of.begin(), median.of.end(), m.figure->name) != median.of.end())
+                values.push_back(m.value);
+        if (values.empty()) continue;
+        const double middle = quantile(values, 0.5);
+        std::cout << std::left << std::setw(52) << median.name << std::setw(12) << "median" << std::right
+                  << std::setw(31) << number(middle) << "  " << std::left << std::setw(15)
+                  << (number(quantile(values, 0)) + "-" + number(quantile(values, 1))) << std::setw(11)
+                  << targetText(median.target) << (median.target.metBy(middle) ? "met" : "MISSED") << std::endl;
     }
     if (chosen.size() < figures_.size()) {
         std::cerr << "\nnot a full run: --only left out " << figures_.size() - chosen.size() << " of "

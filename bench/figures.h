@@ -47,6 +47,9 @@ public:
     Figures(std::string title, int argc, char** argv);
 
     void add(Figure figure);
+    // After the figures: the median of the values of the figures of these names, against its own
+    // target.
+    void addMedian(std::string name, std::vector<std::string> of, Target target);
     // Runs the figures the command line chose and prints the summary; gives the exit status.
     int run();
 
@@ -60,6 +63,12 @@ private:
     bool roundsGiven_ = false;
     int early_ = -1;
     std::vector<Figure> figures_;
+    struct Median {
+        std::string name;
+        std::vector<std::string> of;
+        Target target;
+    };
+    std::vector<Median> medians_;
 };
 
 // A benchmark program's main: the figures as the command line chooses them, measured by `body`

@@ -9,12 +9,77 @@
 #include "../programs/Lullwheel/Module1.h"
 
 #include <forms/forms.h>
+#include <forms/seam.h>
 
 #include <QCoreApplication>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace {
 
 constexpr double Micro = 1e6;
+
+// A local socket whose reader takes every line of the trace as it comes, as the gallery does, one
+// connection after another.
+class TraceReader {
+public:
+    explicit TraceReader(std::filesystem::path path) : path_(std::move(path)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+        listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listening_ < 0 || ::bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listening_, 4) != 0)
+            throw std::runtime_error("no socket for the trace at " + path_.string());
+        reader_ = std::thread([this] {
+            char buffer[1 << 16];
+            for (int connection; (connection = ::accept(listening_, nullptr, nullptr)) >= 0; ::close(connection))
+                while (::read(connection, buffer, sizeof buffer) > 0) {
+                }
+        });
+    }
+    ~TraceReader() {
+        ::shutdown(listening_, SHUT_RDWR); // ends the reader's wait for a connection
+        reader_.join();
+        ::close(listening_);
+    }
+    TraceReader(const TraceReader&) = delete;
+    TraceReader& operator=(const TraceReader&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int listening_ = -1;
+    std::thread reader_;
+};
+
+// Haltera's count traced into the file or socket at path, against the count untraced; only the
+// count is timed, not the opening and closing of the trace.
+void addTraceFigure(bench::Figures& figures, bench::Windows& w, const std::string& name, const std::string& path,
+                    double target) {
+    const auto count = [&w] { return 1e3 * bench::secondsFor(1, [&w] { w.count.cmdStart.Click.raise(); }); };
+    figures.add({.name = name,
+                 .unit = "ms/1000",
+                 .suite =
+                     [count, path] {
+                         forms::seam::traceTo(path);
+                         const double milliseconds = count();
+                         forms::seam::traceTo("");
+                         return milliseconds;
+                     },
+                 .plain = count,
+                 .target = bench::atMost(target)});
+}
 
 void addFigures(bench::Figures& figures, bench::Windows& w) {
     figures.add(bench::halteraCount(w, bench::PlainLabel::Edge::Panel));
@@ -88,6 +153,16 @@ int main(int argc, char** argv) {
     return bench::runBenchmark("The runtime against plain Qt", argc, argv, [](bench::Figures& figures) {
         bench::Windows windows(false);
         addFigures(figures, windows);
-        return figures.run();
+        // The trace's cost beside the same count untraced: both sides are the suite's.
+        char folderName[] = "/tmp/forms-trace-bench-XXXXXX";
+        if (!::mkdtemp(folderName)) throw std::runtime_error("no folder for the trace");
+        const std::filesystem::path folder = folderName;
+        const TraceReader reader(folder / "socket");
+        addTraceFigure(figures, windows, "Haltera's count traced to a file, against untraced", folder / "trace", 1.05);
+        addTraceFigure(figures, windows, "Haltera's count traced to a socket read at once, against untraced",
+                       reader.path(), 1.10);
+        const int status = figures.run();
+        std::filesystem::remove_all(folder);
+        return status;
     });
 }

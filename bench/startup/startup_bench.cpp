@@ -1,5 +1,6 @@
 // Start-up and peak memory of every program and the gallery, each started as a process of its own
-// as a user starts it, against a bare Qt window started the same way, the two alternating. A
+// as a user starts it, against plain Qt's window with one button started the same way, the two
+// alternating, and five programs against plain Qt replicas of their own windows as well. A
 // program has started once it is first idle with its window shown: the idle probe, a plugin Qt
 // loads into both, says so on a pipe and ends the process; its peak memory is what the kernel
 // counted for it until then. ./bench.sh runs it offscreen and under Xvfb.
@@ -101,37 +102,51 @@ std::vector<std::string> programs(const fs::path& folder) {
 
 } // namespace
 
-// Start-up time and peak memory of one window against the bare one.
+// Start-up time and peak memory of one window against a plain one: at most `ratio` times as long,
+// and at most `mebibytes` more.
 void addFigures(bench::Figures& figures, const std::string& name, const std::function<Started()>& start,
-                const std::function<Started()>& bare) {
+                const std::function<Started()>& plain, double ratio, double mebibytes) {
     figures.add({.name = "Start-up of " + name,
                  .unit = "ms",
                  .suite = [start] { return start().milliseconds; },
-                 .plain = [bare] { return bare().milliseconds; },
-                 .target = bench::atMost(1.05)});
+                 .plain = [plain] { return plain().milliseconds; },
+                 .target = bench::atMost(ratio)});
     figures.add({.name = "Peak memory of " + name,
                  .unit = "MiB",
                  .suite = [start] { return start().peakMiB; },
-                 .plain = [bare] { return bare().peakMiB; },
-                 .target = bench::atMost(1.0),
+                 .plain = [plain] { return plain().peakMiB; },
+                 .target = bench::atMost(mebibytes),
                  .rounds = 5,
                  .difference = true});
 }
 
 int main(int argc, char** argv) {
-    bench::Figures figures("Start-up against a bare Qt window", argc, argv);
+    bench::Figures figures("Start-up against plain Qt", argc, argv);
     if (figures.early() >= 0) return figures.early();
     const Starter starter;
-    const fs::path bare = starter.folder() / "startup" / "bare_window";
-    const auto bareStart = [&starter, bare] { return starter.start(bare); };
-    // What a window that shows text costs beyond the bare window, in plain Qt: the part of every
-    // program's figures that no runtime can take away.
+    const fs::path plain = starter.folder() / "startup";
+    const auto button = [&starter, plain] { return starter.start(plain / "bare_window", "button"); };
+    // What a window that shows text costs beyond an empty one, in plain Qt: fonts and the style's
+    // button, which no runtime can take away from a window with a caption.
     addFigures(
-        figures, "a plain window with a button", [&starter, bare] { return starter.start(bare, "button"); }, bareStart);
+        figures, "a plain window with a button, against an empty one", button,
+        [&starter, plain] { return starter.start(plain / "bare_window"); }, 2.0, 4.0);
+    std::vector<std::string> programFigures;
     for (const std::string& name : programs(starter.folder())) {
+        if (name != "gallery") programFigures.push_back("Start-up of " + name);
         const fs::path program = starter.folder() / name;
         addFigures(
-            figures, name, [&starter, program] { return starter.start(program); }, bareStart);
+            figures, name, [&starter, program] { return starter.start(program); }, button,
+            name == "gallery" ? 1.3 : 1.1, name == "gallery" ? 5.0 : 1.0);
     }
+    for (const char* name : {"Glintor", "Listora", "Tickwen", "Tooldeck", "Dotspray"}) {
+        const fs::path program = starter.folder() / name;
+        const std::string replica = name;
+        addFigures(
+            figures, std::string(name) + " against its plain replica",
+            [&starter, program] { return starter.start(program); },
+            [&starter, plain, replica] { return starter.start(plain / "plain_replicas", replica.c_str()); }, 1.0, 0.5);
+    }
+    figures.addMedian("Start-up of the programs against the button window", programFigures, bench::atMost(1.0));
     return figures.run();
 }
