@@ -259,7 +259,6 @@ int run(const Program& program, int argc, char** argv) {
     destroyUnloaded();
     closeSound();
     const int status = snapshotMissing() ? 1 : thisRun.exitStatus;
-    closePace();
     traceLine("the program ends with status " + std::to_string(status));
     closeTrace();
     return status;

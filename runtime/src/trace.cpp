@@ -299,7 +299,11 @@ void openTrace(const char* path) {
     if (socket) takeCommandsFrom(fd);
 }
 
-void closeTrace() { currentRun().trace.close(); }
+void closeTrace() {
+    // Commands come over the trace's socket: not read once it is closed, when its number may be reused.
+    closePace();
+    currentRun().trace.close();
+}
 
 void flushTrace() {
     if (traceOn) currentRun().trace.flush();
