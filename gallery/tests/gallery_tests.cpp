@@ -30,12 +30,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1119,6 +1121,19 @@ std::vector<int> heightsIn(const QStringList& trace) {
     return heights;
 }
 
+// Every line the run's trace keeps, its repeats unfolded: how many ticks a batch brings, and so
+// what folds on screen, depends on the machine's load.
+QStringList traceKept(const QListView* trace) {
+    const auto* filter = qobject_cast<const QSortFilterProxyModel*>(trace->model());
+    const auto* model = qobject_cast<const gallery::TraceModel*>(filter ? filter->sourceModel() : trace->model());
+    if (model == nullptr) return {};
+    QString text;
+    QTextStream out(&text);
+    model->write(out);
+    out.flush();
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 bool eachFollows(const std::vector<int>& heights) {
     for (std::size_t i = 1; i < heights.size(); ++i)
         if (heights[i] != heights[i - 1] + 100 && !(heights[i - 1] >= 3000 && heights[i] == 1455)) return false;
@@ -1152,11 +1167,13 @@ private:
 TEST_F(LiveTraceTest, PauseHoldsTheTraceShownAndKeepsEveryLineThatComesMeanwhile) {
     openBuiltGallery(realStart());
     startTraced(QStringLiteral("Fetchly"));
-    ASSERT_TRUE(waitLong([this] { return heightsIn(traceShown(*window_)).size() >= 3; })) << traceText(*window_);
+    ASSERT_TRUE(waitLong([this] { return heightsIn(traceKept(traceView(*window_))).size() >= 3; }))
+        << traceText(*window_);
 
     QTest::mouseClick(control("tracePause"), Qt::LeftButton);
     EXPECT_TRUE(control("tracePause")->isChecked());
     const QStringList held = traceShown(*window_);
+    const std::size_t heldHeights = heightsIn(traceKept(traceView(*window_))).size();
     // Fetchly goes on: its lines wait, and the trace shown stays as it was.
     ASSERT_TRUE(waitLong([this] { return waiting() >= 60; })) << heading().toStdString();
     EXPECT_EQ(traceShown(*window_), held);
@@ -1176,7 +1193,7 @@ TEST_F(LiveTraceTest, PauseHoldsTheTraceShownAndKeepsEveryLineThatComesMeanwhile
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList written = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const std::vector<int> heights = heightsIn(written);
-    EXPECT_GE(static_cast<qint64>(heights.size()), static_cast<qint64>(heightsIn(held).size()) + waited / 3)
+    EXPECT_GE(static_cast<qint64>(heights.size()), static_cast<qint64>(heldHeights) + waited / 3)
         << written.join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(heights.empty());
     EXPECT_EQ(heights.front(), 1555);
@@ -1324,13 +1341,16 @@ TEST_F(LiveTraceTest, TwoTracedProgramsKeepTwoWholeTracesInTabsOfTheirOwn) {
 TEST_F(LiveTraceTest, ClearEmptiesTheTraceShownAndTheProgramsLinesGoOnComing) {
     openBuiltGallery(realStart());
     startTraced(QStringLiteral("Fetchly"));
-    ASSERT_TRUE(waitLong([this] { return heightsIn(traceShown(*window_)).size() >= 2; })) << traceText(*window_);
+    ASSERT_TRUE(waitLong([this] { return heightsIn(traceKept(traceView(*window_))).size() >= 2; }))
+        << traceText(*window_);
     ASSERT_EQ(traceShown(*window_).value(0), QStringLiteral("Form1 loaded"));
     QTest::mouseClick(control("traceClear"), Qt::LeftButton);
     EXPECT_EQ(lines()->rowCount(), 0);
-    ASSERT_TRUE(waitLong([this] { return heightsIn(traceShown(*window_)).size() >= 2; })) << traceText(*window_);
-    EXPECT_FALSE(traceShown(*window_).contains(QStringLiteral("Form1 loaded"))) << traceText(*window_);
-    EXPECT_TRUE(eachFollows(heightsIn(traceShown(*window_)))) << traceText(*window_);
+    ASSERT_TRUE(waitLong([this] { return heightsIn(traceKept(traceView(*window_))).size() >= 2; }))
+        << traceText(*window_);
+    const QStringList kept = traceKept(traceView(*window_));
+    EXPECT_FALSE(kept.contains(QStringLiteral("Form1 loaded"))) << traceText(*window_);
+    EXPECT_TRUE(eachFollows(heightsIn(kept))) << kept.join(QLatin1Char('\n')).toStdString();
 }
 
 // The last count a line of the flood's shows.
