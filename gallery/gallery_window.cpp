@@ -8,6 +8,7 @@
 #include "trace_panel.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -71,10 +72,11 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
       hint_(new QLabel(tr("Pro&grams: double-click one, or select it and press Enter, to start it."))),
       emptyNotice_(new QLabel), details_(new QSplitter(Qt::Vertical)), title_(new QLabel), about_(new QLabel),
       tryThis_(new QLabel), startButton_(new QPushButton(tr("&Start"))),
-      traceButton_(new QPushButton(tr("Start with &trace"))), status_(new QLabel), statusBar_(new QStatusBar),
-      skipped_(new QLabel), preview_(new PreviewLabel), sources_(new SourceView), trace_(new TracePanel),
-      previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)), programFolder_(programFolder),
-      myPrograms_(new MyPrograms(programFolder)) {
+      traceButton_(new QPushButton(tr("Start with &trace"))), speed_(new QComboBox),
+      stepButton_(new QPushButton(tr("Step &once"))), runButton_(new QPushButton(tr("&Run"))), status_(new QLabel),
+      statusBar_(new QStatusBar), skipped_(new QLabel), preview_(new PreviewLabel), sources_(new SourceView),
+      trace_(new TracePanel), previews_(new PreviewMaker(cacheFolder, devicePixelRatioF(), this)),
+      programFolder_(programFolder), myPrograms_(new MyPrograms(programFolder)) {
     setWindowTitle(windowTitleText);
 
     search_->setObjectName(QStringLiteral("programSearch"));
@@ -159,6 +161,30 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     starting->addWidget(traceButton_);
     starting->addWidget(status_, 1);
     text->addLayout(starting);
+    // How the next program runs: slowly, and handler by handler.
+    auto* speedLabel = new QLabel(tr("Slow &motion:"));
+    speedLabel->setBuddy(speed_);
+    speed_->setObjectName(QStringLiteral("speed"));
+    speed_->setAccessibleName(tr("Slow motion"));
+    speed_->setToolTip(tr("How long each pass of the event pump, each Refresh and each timer tick lasts at least, "
+                          "in the programs started from now on"));
+    speed_->setAccessibleDescription(speed_->toolTip());
+    for (const int ms : {0, 10, 50, 200})
+        speed_->addItem(ms == 0 ? tr("Off: full speed") : tr("%1 ms a step").arg(ms), ms);
+    stepButton_->setObjectName(QStringLiteral("stepButton"));
+    stepButton_->setToolTip(tr("Lets the traced program run one handler and holds it before the next; starts the "
+                               "chosen program with its trace, held before its first handler, when none runs"));
+    stepButton_->setAccessibleDescription(stepButton_->toolTip());
+    runButton_->setObjectName(QStringLiteral("runButton"));
+    runButton_->setToolTip(tr("Lets the traced program that is held go on without holding"));
+    runButton_->setAccessibleDescription(runButton_->toolTip());
+    auto* pacing = new QHBoxLayout;
+    pacing->addWidget(speedLabel);
+    pacing->addWidget(speed_);
+    pacing->addWidget(stepButton_);
+    pacing->addWidget(runButton_);
+    pacing->addStretch(1);
+    text->addLayout(pacing);
     text->addWidget(myPrograms_);
     text->addStretch(1);
     auto* top = new QHBoxLayout;
@@ -219,6 +245,8 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
             [this](const QModelIndex& index) { startProgramOf(list_->itemFromIndex(index), false); });
     connect(startButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), false); });
     connect(traceButton_, &QPushButton::clicked, this, [this] { startProgramOf(list_->currentItem(), true); });
+    connect(stepButton_, &QPushButton::clicked, this, &GalleryWindow::step);
+    connect(runButton_, &QPushButton::clicked, this, &GalleryWindow::runOn);
     connect(trace_, &TracePanel::handlerChosen, this, &GalleryWindow::showHandler);
     connect(search_, &QLineEdit::textChanged, this, &GalleryWindow::filterList);
     // From the search, the arrows and Enter go on into the list it filters; Escape empties it.
@@ -433,12 +461,22 @@ void GalleryWindow::showPreview(const QString& programPath, const QImage& pictur
     preview_->setPixmap(pixmap);
 }
 
-void GalleryWindow::startProgramOf(const QTreeWidgetItem* item, bool traced) {
+void GalleryWindow::step() {
+    if (!trace_->tellProgram("s")) startProgramOf(list_->currentItem(), true, true);
+}
+
+void GalleryWindow::runOn() {
+    if (!trace_->tellProgram("r")) status_->setText(tr("No traced program runs to go on."));
+}
+
+void GalleryWindow::startProgramOf(const QTreeWidgetItem* item, bool traced, bool stepping) {
     const Program* program = programOf(item);
     if (program == nullptr) {
         return;
     }
     Launch launch{program->path};
+    launch.slowMs = speed_->currentData().toInt();
+    launch.stepping = stepping;
     if (traced) {
         launch.traceChannel = trace_->openChannel(program->name, program->path);
     }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,7 +50,9 @@ private:
     void restoreSettings();
     void keepOnScreen();
     void showPreview(const QString& programPath, const QImage& picture);
-    void startProgramOf(const QTreeWidgetItem* item, bool traced);
+    void startProgramOf(const QTreeWidgetItem* item, bool traced, bool stepping = false);
+    void step();
+    void runOn();
     // Shows in the source the definition of a handler of that program, named as the trace names it.
     void showHandler(const QString& programPath, const QString& handler);
 
@@ -68,6 +71,9 @@ private:
     QLabel* tryThis_;
     QPushButton* startButton_;
     QPushButton* traceButton_;
+    QComboBox* speed_;
+    QPushButton* stepButton_;
+    QPushButton* runButton_;
     QLabel* status_;
     QStatusBar* statusBar_;
     QLabel* skipped_; // the descriptions not listed, and why

@@ -17,6 +17,11 @@ LaunchOutcome startDetachedProgram(const Launch& launch) {
     } else {
         environment.insert(QStringLiteral("FORMS_TRACE"), launch.traceChannel);
     }
+    environment.remove(QStringLiteral("FORMS_SLOW"));
+    environment.remove(QStringLiteral("FORMS_STEP"));
+    if (launch.slowMs > 0) environment.insert(QStringLiteral("FORMS_SLOW"), QString::number(launch.slowMs));
+    if (launch.stepping && !launch.traceChannel.isEmpty())
+        environment.insert(QStringLiteral("FORMS_STEP"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     qint64 id = 0;
     if (process.startDetached(&id)) {

@@ -7,10 +7,13 @@
 namespace gallery {
 
 // A program to start, and where it sends its trace: the local socket it names in FORMS_TRACE, or
-// none.
+// none; how slowly it runs (FORMS_SLOW, in milliseconds a step, 0 for full speed), and whether it
+// waits for Step before its first handler (FORMS_STEP, with a trace only).
 struct Launch {
     QString programPath;
     QString traceChannel{};
+    int slowMs = 0;
+    bool stepping = false;
 };
 
 struct LaunchOutcome {

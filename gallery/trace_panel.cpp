@@ -102,6 +102,11 @@ public:
     }
 
     void queue(const QString& line) {
+        // A program that waits before a handler shows it in the source at once, Follow or not.
+        if (const QStringView text = QStringView(line).trimmed(); held && text.startsWith(u"held before ")) {
+            const QStringView handler = text.mid(12);
+            held(handler.left(handler.indexOf(u' ')).toString());
+        }
         waiting.push_back(line);
         // A reader far behind lets the oldest go; the line after them says how many.
         if (static_cast<qsizetype>(waiting.size()) > keptLines) {
@@ -179,7 +184,8 @@ public:
     bool paused = false;
     bool ended = false;
     QTimer feeding;
-    std::function<void()> changed; // after lines are shown, or the run's state changes
+    std::function<void()> changed;            // after lines are shown, or the run's state changes
+    std::function<void(const QString&)> held; // the program waits for Step before this handler
 };
 
 TracePanel::TracePanel(QWidget* parent)
@@ -350,6 +356,7 @@ QString TracePanel::openChannel(const QString& programName, const QString& progr
             follow(run);
         }
     };
+    run->held = [this, run](const QString& handler) { emit handlerChosen(run->path, handler); };
     run->view->installEventFilter(this);
     run->view->viewport()->installEventFilter(this);
     const auto chosen = [this, run](const QModelIndex& index) { emit handlerChosen(run->path, run->handlerOf(index)); };
@@ -372,6 +379,11 @@ QString TracePanel::openChannel(const QString& programName, const QString& progr
     connect(run->channel.get(), &TraceChannel::ended, run, [run] { run->end(); });
     showCurrent();
     return run->channel->path();
+}
+
+bool TracePanel::tellProgram(const QByteArray& command) {
+    TraceRun* run = currentRun();
+    return run != nullptr && run->channel && run->channel->connected() && run->channel->send(command);
 }
 
 void TracePanel::closeChannel() {

@@ -33,6 +33,10 @@ public:
     // The program of the channel opened last did not start after all.
     void closeChannel();
 
+    // Sends a command to the program of the trace shown: "s" for Step, "r" for Run. False when no
+    // program is connected to it.
+    bool tellProgram(const QByteArray& command);
+
     // Goes to the next line, or the one before, that holds the find field's text; false when none does.
     bool findNext(bool backward = false);
 

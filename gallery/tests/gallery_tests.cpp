@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1595,6 +1596,49 @@ TEST_F(LiveTraceTest, ALineOutsideAnyHandlerLeadsToTheStartUpProcedure) {
             EXPECT_TRUE(marked.firstShows);
         }
     }
+}
+
+// Step with no program running starts the chosen one held before its first handler, whose code
+// the source shows; each Step lets one handler run and holds the program before the next, and Run
+// lets it go on. The speed chosen goes to the program too, whose trace says so at its start.
+TEST_F(LiveTraceTest, StepHoldsTheProgramBeforeEachHandlerAndShowsItInTheSource) {
+    openBuiltGallery(realStart());
+    ASSERT_TRUE(choose(QStringLiteral("Tickwen")));
+    auto* speed = find<QComboBox>("speed");
+    speed->setCurrentIndex(speed->findData(10));
+    auto* sources = find<QTabWidget>("sources");
+    const auto heldIn = [&](const QString& handler, const QString& definition) {
+        return waitLong([&] {
+            const Marked marked = markedIn(sources);
+            const QString held =
+                QStringLiteral("held before %1 (Step runs it, Run lets the program go on)").arg(handler);
+            const QStringList lines = traceShown(*window_);
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const QString& line) { return line.trimmed() == held; }) &&
+                   marked.lines.startsWith(definition) && marked.firstShows;
+        });
+    };
+    QTest::mouseClick(find<QPushButton>("stepButton"), Qt::LeftButton);
+    ASSERT_EQ(processes_.size(), 1u) << find<QLabel>("status")->text().toStdString();
+    ASSERT_TRUE(heldIn(QStringLiteral("frmTickwen.Form_Load"), QStringLiteral("void frmTickwen::Form_Load() {")))
+        << traceText(*window_);
+    const QStringList opening = traceShown(*window_);
+    ASSERT_GE(opening.size(), 2);
+    EXPECT_TRUE(opening[0].startsWith(QStringLiteral("slow motion: "))) << traceText(*window_);
+    EXPECT_FALSE(traceShown(*window_).contains(QStringLiteral("frmTickwen shown")));
+    // Load sets a check box's Value, whose Click runs inside it and waits in turn.
+    QTest::mouseClick(find<QPushButton>("stepButton"), Qt::LeftButton);
+    ASSERT_TRUE(
+        heldIn(QStringLiteral("frmTickwen.chkColors_Click"), QStringLiteral("void frmTickwen::chkColors_Click() {")))
+        << traceText(*window_);
+    EXPECT_FALSE(traceShown(*window_).contains(QStringLiteral("frmTickwen shown")));
+    QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_R, 'r', Qt::AltModifier);
+    EXPECT_TRUE(waitLong([this] { return traceShown(*window_).contains(QStringLiteral("frmTickwen shown")); }))
+        << traceText(*window_);
+    const QStringList lines = traceShown(*window_);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.trimmed() == QStringLiteral("stepping: off, the program runs on");
+    })) << traceText(*window_);
 }
 
 TEST_F(LiveTraceTest, FollowShowsTheHandlerThatRunsNow) {
