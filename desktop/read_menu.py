@@ -16,9 +16,7 @@ import tempfile
 prefix = pathlib.Path(sys.argv[1])
 work = pathlib.Path(tempfile.mkdtemp())
 (work / "menus").mkdir()
-(work / "menus/applications.menu").write_text("""<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
- "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
-<Menu>
+(work / "menus/applications.menu").write_text("""<Menu>
   <Name>Applications</Name>
   <DefaultAppDirs/>
   <DefaultDirectoryDirs/>
