@@ -1,9 +1,11 @@
 // Start-up and peak memory of every program and the gallery, each started as a process of its own
 // as a user starts it, against plain Qt's window with one button started the same way, the two
 // alternating, and five programs against plain Qt replicas of their own windows as well. A
-// program has started once it is first idle with its window shown: the idle probe, a plugin Qt
-// loads into both, says so on a pipe and ends the process; its peak memory is what the kernel
-// counted for it until then. ./bench.sh runs it offscreen and under Xvfb.
+// program has started once it is first idle with its window shown; the gallery, which builds what
+// the first frame does not show after it, once its first frame is on the screen, and when it is
+// ready too. The probe, a plugin Qt loads into both sides, says so on a pipe and ends the process;
+// its peak memory is what the kernel counted for it until then. ./bench.sh runs it offscreen and
+// under Xvfb.
 
 #include "../figures.h"
 
@@ -33,13 +35,16 @@ struct Started {
     double peakMiB;
 };
 
+// The moment the probe tells: first idle with a window shown, or the first frame on the screen.
+enum class Moment { Idle, Painted };
+
 class Starter {
 public:
     Starter() : folder_(fs::canonical("/proc/self/exe").parent_path()) {}
 
     const fs::path& folder() const { return folder_; }
 
-    Started start(const fs::path& program, const char* argument = nullptr) const {
+    Started start(const fs::path& program, const char* argument = nullptr, Moment moment = Moment::Idle) const {
         int pipe[2];
         if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the idle probe");
         // The child keeps the writing end across exec.
@@ -54,6 +59,7 @@ public:
         variables.push_back("FORMS_IDLE_FD=" + std::to_string(IdleFd));
         variables.push_back("QT_QPA_GENERIC_PLUGINS=formsidleprobe");
         variables.push_back("QT_PLUGIN_PATH=" + (folder_ / "startup").string());
+        if (moment == Moment::Painted) variables.push_back("FORMS_PROBE_AT=painted");
         std::vector<char*> environment;
         for (std::string& variable : variables) environment.push_back(variable.data());
         environment.push_back(nullptr);
@@ -79,7 +85,10 @@ public:
         int status = 0;
         rusage usage{};
         wait4(child, &status, 0, &usage);
-        if (!told) throw std::runtime_error(program.filename().string() + " did not become idle with a window shown");
+        if (!told)
+            throw std::runtime_error(program.filename().string() + (moment == Moment::Painted
+                                                                        ? " painted no frame of a window"
+                                                                        : " did not become idle with a window shown"));
         return {std::chrono::duration<double, std::milli>(shown - begin).count(), usage.ru_maxrss / 1024.0};
     }
 
@@ -89,14 +98,13 @@ private:
     fs::path folder_;
 };
 
-// The programs the build made, each with its description beside it, and the gallery.
+// The programs the build made, each with its description beside it.
 std::vector<std::string> programs(const fs::path& folder) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".program" && fs::exists(folder / entry.path().stem()))
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
-    names.push_back("gallery");
     return names;
 }
 
@@ -133,12 +141,21 @@ int main(int argc, char** argv) {
         [&starter, plain] { return starter.start(plain / "bare_window"); }, 2.0, 4.0);
     std::vector<std::string> programFigures;
     for (const std::string& name : programs(starter.folder())) {
-        if (name != "gallery") programFigures.push_back("Start-up of " + name);
+        programFigures.push_back("Start-up of " + name);
         const fs::path program = starter.folder() / name;
         addFigures(
-            figures, name, [&starter, program] { return starter.start(program); }, button,
-            name == "gallery" ? 1.3 : 1.1, name == "gallery" ? 5.0 : 1.0);
+            figures, name, [&starter, program] { return starter.start(program); }, button, 1.1, 1.0);
     }
+    // The gallery opens at once: its first frame against the button window's, both on the screen.
+    const fs::path gallery = starter.folder() / "gallery";
+    addFigures(
+        figures, "the gallery to its first frame",
+        [&starter, gallery] { return starter.start(gallery, nullptr, Moment::Painted); },
+        [&starter, plain] { return starter.start(plain / "bare_window", "button", Moment::Painted); }, 1.3, 5.0);
+    // And once it is ready: first idle, with the chosen program's source read and its picture asked for.
+    addFigures(
+        figures, "the gallery until it is ready", [&starter, gallery] { return starter.start(gallery); }, button, 1.3,
+        5.0);
     for (const char* name : {"Glintor", "Listora", "Tickwen", "Tooldeck", "Dotspray"}) {
         const fs::path program = starter.folder() / name;
         const std::string replica = name;
