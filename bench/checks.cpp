@@ -17,8 +17,6 @@
 
 namespace bench {
 
-namespace {
-
 void expectSamePixels(const QImage& suiteShot, const QImage& plainShot, const std::vector<QRect>& ignored,
                       const char* what) {
     const QImage suite = suiteShot.convertToFormat(QImage::Format_RGB32);
@@ -44,6 +42,8 @@ void expectSamePixels(const QImage& suiteShot, const QImage& plainShot, const st
         throw std::runtime_error(failure.str());
     }
 }
+
+namespace {
 
 // The client area of a form beside plain Qt's window, the buttons of both left out.
 void expectSameCanvas(forms::Form& form, QWidget& plain, const char* what) {

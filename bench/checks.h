@@ -1,6 +1,11 @@
 #pragma once
 // Checks that a figure's two sides do the same work for the same pixels; each throws when they do not.
 
+#include <QImage>
+#include <QRect>
+
+#include <vector>
+
 namespace Haltera {
 class Form1;
 }
@@ -16,6 +21,11 @@ namespace bench {
 class PlainCount;
 class PlainWheel;
 class PlainSpray;
+
+// The two pictures are of one size and their pixels the same, those in `ignored` left out; `what`
+// names them in the message.
+void expectSamePixels(const QImage& suiteShot, const QImage& plainShot, const std::vector<QRect>& ignored,
+                      const char* what);
 
 // A count on each side paints the label once a pass, and both labels end showing the same pixels.
 void checkSameCount(Haltera::Form1& count, PlainCount& plain);

@@ -6,10 +6,15 @@
 // - with FORMS_PROBE_AT=painted, the first frame of a window is on the screen: the pass that painted
 //   a shown top-level window for the first time has ended, which flushes its backing store, and on
 //   an X server the server has taken that picture (one round trip after it).
+// Given FORMS_IDLE_SHOT as well, the idle probe first saves what the window system shows of that
+// window into that PNG file, so that the benchmark can hold a program's window against its plain
+// replica's.
 
 #include <QAbstractEventDispatcher>
 #include <QGenericPlugin>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <private/qobject_p.h>
@@ -21,13 +26,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-bool windowShown() {
+QWindow* shownWindow() {
     for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() && window->isExposed()) return true;
-    return false;
+        if (window->isVisible() && window->isExposed()) return window;
+    return nullptr;
 }
 
 class Probe : public QObject {
@@ -48,15 +54,20 @@ private:
 
 class IdleProbe : public Probe {
 public:
-    explicit IdleProbe(int fd) : Probe(fd) {
+    IdleProbe(int fd, QString shot) : Probe(fd), shot_(std::move(shot)) {
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
             // canWaitLocked: no event is posted to the program's thread and waiting to be handled.
-            if (!windowShown() || !threadData()->canWaitLocked() ||
-                QWindowSystemInterface::windowSystemEventsQueued() > 0)
+            QWindow* window = shownWindow();
+            if (!window || !threadData()->canWaitLocked() || QWindowSystemInterface::windowSystemEventsQueued() > 0)
                 return;
+            // A picture left unwritten tells the benchmark that the window could not be read.
+            if (!shot_.isEmpty()) window->screen()->grabWindow(window->winId()).save(shot_, "PNG");
             tell("idle\n");
         });
     }
+
+private:
+    QString shot_;
 };
 
 // A paint pass is one event's handling (an expose, an update request) that sends a paint event to
@@ -110,7 +121,7 @@ public:
         if (fd == nullptr) return nullptr;
         const char* moment = std::getenv("FORMS_PROBE_AT");
         if (moment != nullptr && std::strcmp(moment, "painted") == 0) return new PaintProbe(std::atoi(fd));
-        return new IdleProbe(std::atoi(fd));
+        return new IdleProbe(std::atoi(fd), qEnvironmentVariable("FORMS_IDLE_SHOT"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -22,60 +23,90 @@ namespace {
 // Layouts are in twips, 15 to a pixel, as the programs give them.
 QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
-void colour(QWidget& widget, QColor back, QColor fore = Qt::black) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, back);
-    palette.setColor(widget.backgroundRole(), back);
-    palette.setColor(QPalette::WindowText, fore);
-    palette.setColor(QPalette::ButtonText, fore);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
+QFont face(const char* family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
-QWidget& window(QWidget& form, const char* caption, QRect geometry, QColor back) {
+// Where the controls stand: it paints its back colour under them, and they keep the standard
+// palette, as the style draws their frames from it.
+class Client : public QWidget {
+public:
+    Client(QWidget* parent, QColor back) : QWidget(parent), back_(back) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), back_); }
+
+private:
+    QColor back_;
+};
+
+// The window, its controls in the small interface face, the client area at the layout's place,
+// below the menu bar where there is one.
+Client& window(QWidget& form, const char* caption, QRect client, QColor back, QMenuBar* menus = nullptr) {
     form.setWindowTitle(caption);
-    form.setGeometry(geometry);
-    colour(form, back);
-    return form;
+    form.setFont(face("Liberation Sans", 11));
+    const int top = menus ? menus->sizeHint().height() : 0;
+    form.setGeometry(client.adjusted(0, -top, 0, 0));
+    if (menus) menus->setGeometry(0, 0, client.width(), top);
+    auto* area = new Client(&form, back);
+    area->setGeometry(0, top, client.width(), client.height());
+    return *area;
 }
 
+// Enter presses the focused button, as in the programs; the style shows it as the default one.
 QPushButton& button(QWidget& parent, const char* caption, QRect geometry) {
     auto* result = new QPushButton(caption, &parent);
+    result->setAutoDefault(true);
     result->setGeometry(geometry);
     return *result;
 }
 
-// A sunken edge two pixels deep.
+// The classic sunken edge, two pixels deep: dark grey and white outside, black and light grey
+// inside.
 void sunken(QFrame& frame) {
-    frame.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    frame.setLineWidth(2);
+    frame.setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette shades = frame.palette();
+    shades.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    shades.setColor(QPalette::Light, Qt::white);
+    shades.setColor(QPalette::Shadow, Qt::black);
+    shades.setColor(QPalette::Midlight, QColor(0xC0, 0xC0, 0xC0));
+    frame.setPalette(shades);
+}
+
+void filled(QWidget& widget, QColor back) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(widget.backgroundRole(), back);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
 }
 
 void glintor(QWidget& form) {
-    window(form, "The Glintor Program", twips(1140, 1665, 3765, 3105), Qt::white);
-    button(form, "E&xit", twips(1200, 2520, 1215, 495));
-    auto* image = new QLabel(&form);
-    image->setPixmap(QPixmap(":/pictures/crane.bmp"));
+    Client& client = window(form, "The Glintor Program", twips(1140, 1665, 3765, 3105), Qt::white);
+    button(client, "E&xit", twips(1200, 2520, 1215, 495)).setFocus();
+    auto* image = new QLabel(&client);
+    // Named by its format, so that Qt reads it without asking its other picture plugins first.
+    image->setPixmap(QPixmap(":/pictures/crane.bmp", "BMP"));
     sunken(*image);
     image->setGeometry(64, 32, 113, 111);
 }
 
 void listora(QWidget& form) {
-    window(form, "The Listora Program", twips(1140, 1665, 6690, 3960), Qt::white);
-    button(form, "&>>", twips(2880, 960, 615, 495));
-    auto* combo = new QComboBox(&form);
+    Client& client = window(form, "The Listora Program", twips(1140, 1665, 6690, 3960), Qt::white);
+    button(client, "&>>", twips(2880, 960, 615, 495));
+    auto* combo = new QComboBox(&client);
     combo->setEditable(true);
-    QFont font("Liberation Sans");
-    font.setPixelSize(16);
-    font.setBold(true);
-    combo->setFont(font);
+    combo->setFont(face("Liberation Sans", 16, true));
     for (int i = 0; i <= 5; ++i) combo->addItem(QString("Item %1").arg(i));
     combo->setCurrentIndex(-1);
     combo->setGeometry(twips(840, 960, 1215, 420));
     combo->resize(combo->width(), combo->sizeHint().height());
-    button(form, "E&xit", twips(240, 3240, 1215, 495));
-    auto* label = new QLabel(&form);
-    colour(*label, Qt::white);
+    button(client, "E&xit", twips(240, 3240, 1215, 495)).setFocus();
+    auto* label = new QLabel(&client);
+    filled(*label, Qt::white);
     sunken(*label);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(twips(4200, 960, 1935, 375));
@@ -83,26 +114,24 @@ void listora(QWidget& form) {
 
 void tickwen(QWidget& form) {
     const QColor grey(0xC0, 0xC0, 0xC0);
-    window(form, "The Tickwen Program", twips(1140, 1665, 3795, 3240), grey);
-    auto* text = new QTextEdit(&form);
+    Client& client = window(form, "The Tickwen Program", twips(1140, 1665, 3795, 3240), grey);
+    auto* text = new QTextEdit(&client);
     QPalette palette = text->palette();
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, Qt::white);
     text->setPalette(palette);
-    QFont font("Liberation Serif");
-    font.setPixelSize(13);
-    font.setBold(true);
-    text->setFont(font);
+    text->setFont(face("Liberation Serif", 13, true));
     text->setReadOnly(true);
     text->setGeometry(twips(360, 1440, 3015, 735));
-    auto* colors = new QCheckBox("&Colors", &form);
-    colour(*colors, grey);
+    auto* colors = new QCheckBox("&Colors", &client);
+    filled(*colors, grey);
     colors->setGeometry(twips(2160, 480, 1215, 495));
-    button(form, "E&xit", twips(1320, 2700, 1215, 495));
-    auto* sound = new QCheckBox("&Sound", &form);
-    colour(*sound, grey);
+    button(client, "E&xit", twips(1320, 2700, 1215, 495));
+    auto* sound = new QCheckBox("&Sound", &client);
+    filled(*sound, grey);
     sound->setGeometry(twips(240, 480, 1215, 495));
     sound->setChecked(true);
+    sound->setFocus();
     const auto answer = [text](const QString& said) {
         text->setPlainText(said);
         text->setAlignment(Qt::AlignCenter);
@@ -115,25 +144,27 @@ void tickwen(QWidget& form) {
 }
 
 void tooldeck(QWidget& form) {
-    window(form, "The Tooldeck Program", twips(1140, 1980, 3765, 3105), Qt::white);
     auto* menus = new QMenuBar(&form);
     menus->addMenu("&File")->addAction("E&xit", qApp, &QApplication::quit);
     QAction* toolbarShown = menus->addMenu("&Options")->addAction("&Toolbar");
     toolbarShown->setCheckable(true);
-    menus->setGeometry(0, 0, form.width(), menus->sizeHint().height());
-    auto* toolbar = new QWidget(&form);
-    toolbar->setGeometry(0, menus->height(), form.width(), 33);
-    button(*toolbar, "E&xit", twips(120, 120, 615, 255));
+    Client& client = window(form, "The Tooldeck Program", twips(1140, 1980, 3765, 3105), Qt::white, menus);
+    auto* toolbar = new QFrame(&client);
+    sunken(*toolbar);
+    filled(*toolbar, QColor(0xF0, 0xF0, 0xF0));
+    toolbar->setGeometry(0, 0, client.width(), 33);
+    button(*toolbar, "E&xit", twips(120, 120, 615, 255).translated(2, 2));
     QObject::connect(toolbarShown, &QAction::toggled, toolbar, &QWidget::setVisible);
     toolbarShown->setChecked(true);
+    toolbar->setFocus();
 }
 
 void dotspray(QWidget& form) {
-    window(form, "The Dotspray Program", twips(1140, 1665, 6690, 3960), Qt::white);
-    auto* timer = new QTimer(&form);
+    Client& client = window(form, "The Dotspray Program", twips(1140, 1665, 6690, 3960), Qt::white);
+    auto* timer = new QTimer(&client);
     timer->setInterval(50);
-    button(form, "&Draw Points", twips(4920, 3120, 1215, 495));
-    button(form, "E&xit", twips(480, 3120, 1215, 495));
+    button(client, "&Draw Points", twips(4920, 3120, 1215, 495));
+    button(client, "E&xit", twips(480, 3120, 1215, 495)).setFocus();
 }
 
 struct Replica {

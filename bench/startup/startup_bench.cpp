@@ -1,12 +1,14 @@
 // Start-up and peak memory of every program and the gallery, each started as a process of its own
 // as a user starts it, against plain Qt's window with one button started the same way, the two
-// alternating, and five programs against plain Qt replicas of their own windows as well. A
+// alternating, and five programs against plain Qt replicas of their own windows as well, each
+// replica first checked to show the same pixels as its program. A
 // program has started once it is first idle with its window shown; the gallery, which builds what
 // the first frame does not show after it, once its first frame is on the screen, and when it is
 // ready too. The probe, a plugin Qt loads into both sides, says so on a pipe and ends the process;
 // its peak memory is what the kernel counted for it until then. ./bench.sh runs it offscreen and
 // under Xvfb.
 
+#include "../checks.h"
 #include "../figures.h"
 
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -44,7 +47,9 @@ public:
 
     const fs::path& folder() const { return folder_; }
 
-    Started start(const fs::path& program, const char* argument = nullptr, Moment moment = Moment::Idle) const {
+    // Given a shot, the idle probe saves the window it found shown into that PNG file first.
+    Started start(const fs::path& program, const char* argument = nullptr, Moment moment = Moment::Idle,
+                  const fs::path& shot = {}) const {
         int pipe[2];
         if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the idle probe");
         // The child keeps the writing end across exec.
@@ -60,6 +65,7 @@ public:
         variables.push_back("QT_QPA_GENERIC_PLUGINS=formsidleprobe");
         variables.push_back("QT_PLUGIN_PATH=" + (folder_ / "startup").string());
         if (moment == Moment::Painted) variables.push_back("FORMS_PROBE_AT=painted");
+        if (!shot.empty()) variables.push_back("FORMS_IDLE_SHOT=" + shot.string());
         std::vector<char*> environment;
         for (std::string& variable : variables) environment.push_back(variable.data());
         environment.push_back(nullptr);
@@ -108,17 +114,46 @@ std::vector<std::string> programs(const fs::path& folder) {
     return names;
 }
 
+// A program and its plain replica show the same window as they start: the same size and the same
+// pixels, as the window system has them. Where they differ, both pictures are kept to look at.
+void checkSameWindow(const Starter& starter, const fs::path& program, const fs::path& replica, const char* name) {
+    const fs::path folder = fs::temp_directory_path();
+    const std::string stem = "forms-startup-" + std::to_string(getpid()) + "-" + name;
+    const fs::path suiteShot = folder / (stem + "-suite.png");
+    const fs::path plainShot = folder / (stem + "-plain.png");
+    const auto shown = [](const fs::path& shot) {
+        QImage image(QString::fromStdString(shot.string()));
+        if (image.isNull()) throw std::runtime_error("the idle probe could not read the window into " + shot.string());
+        return image;
+    };
+    fs::remove(suiteShot);
+    fs::remove(plainShot);
+    starter.start(program, nullptr, Moment::Idle, suiteShot);
+    starter.start(replica, name, Moment::Idle, plainShot);
+    try {
+        bench::expectSamePixels(shown(suiteShot), shown(plainShot), {},
+                                (std::string(name) + "'s window and its replica's").c_str());
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string(error.what()) + " (see " + suiteShot.string() + " and " +
+                                 plainShot.string() + ")");
+    }
+    fs::remove(suiteShot);
+    fs::remove(plainShot);
+}
+
 } // namespace
 
 // Start-up time and peak memory of one window against a plain one: at most `ratio` times as long,
 // and at most `mebibytes` more.
 void addFigures(bench::Figures& figures, const std::string& name, const std::function<Started()>& start,
-                const std::function<Started()>& plain, double ratio, double mebibytes) {
+                const std::function<Started()>& plain, double ratio, double mebibytes,
+                std::function<void()> check = {}) {
     figures.add({.name = "Start-up of " + name,
                  .unit = "ms",
                  .suite = [start] { return start().milliseconds; },
                  .plain = [plain] { return plain().milliseconds; },
-                 .target = bench::atMost(ratio)});
+                 .target = bench::atMost(ratio),
+                 .check = std::move(check)});
     figures.add({.name = "Peak memory of " + name,
                  .unit = "MiB",
                  .suite = [start] { return start().peakMiB; },
@@ -162,7 +197,8 @@ int main(int argc, char** argv) {
         addFigures(
             figures, std::string(name) + " against its plain replica",
             [&starter, program] { return starter.start(program); },
-            [&starter, plain, replica] { return starter.start(plain / "plain_replicas", replica.c_str()); }, 1.0, 0.5);
+            [&starter, plain, replica] { return starter.start(plain / "plain_replicas", replica.c_str()); }, 1.0, 0.5,
+            [&starter, program, plain, name] { checkSameWindow(starter, program, plain / "plain_replicas", name); });
     }
     figures.addMedian("Start-up of the programs against the button window", programFigures, bench::atMost(1.0));
     return figures.run();
