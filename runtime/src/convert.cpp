@@ -1,6 +1,12 @@
 #include "convert.h"
 
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace forms::detail {
 
@@ -9,31 +15,45 @@ namespace {
 // the widths of the faces the layouts were measured with, DejaVu stands in where they are missing.
 struct Face {
     const char* name;
-    QStringList families;
+    std::array<const char*, 3> families;
     QFont::StyleHint hint;
 };
 
-const Face faces[] = {
+constexpr Face faces[] = {
     {"Sans Serif", {"Liberation Sans", "DejaVu Sans", "Sans Serif"}, QFont::SansSerif},
     {"Times New Roman", {"Liberation Serif", "DejaVu Serif", "Serif"}, QFont::Serif},
 };
 
-// No name means the plain interface face; a name of no face here is asked of the system as it stands.
-Face faceNamed(const std::string& name) {
-    if (name.empty()) return faces[0];
-    for (const Face& face : faces)
-        if (name == face.name) return face;
-    return Face{nullptr, {toQString(name)}, QFont::SansSerif};
+// The first of a face's families that is installed, looked up once. Told of several families, Qt
+// sorts every installed font for the fallbacks of each font it loads, at once, which costs every
+// program's start; told of one, it does so only for a character that font lacks.
+QString installedFamily(std::size_t face) {
+    static std::array<QString, std::size(faces)> found;
+    if (found[face].isEmpty()) {
+        const auto& families = faces[face].families;
+        const auto installed = std::find_if(families.begin(), families.end() - 1,
+                                            [](const char* family) { return QFontDatabase::hasFamily(family); });
+        found[face] = QString::fromLatin1(*installed);
+    }
+    return found[face];
 }
 } // namespace
 
 Font defaultFont() { return Font{.Name = "Sans Serif", .Size = 8.25}; }
 
 QFont toQFont(const Font& font) {
-    const Face face = faceNamed(font.Name);
+    // No name means the plain interface face; a name of no face here is asked of the system as it stands.
+    const std::string_view name = font.Name.empty() ? std::string_view(faces[0].name) : std::string_view(font.Name);
+    const auto face =
+        std::find_if(std::begin(faces), std::end(faces), [name](const Face& f) { return name == f.name; });
     QFont result;
-    result.setFamilies(face.families);
-    result.setStyleHint(face.hint);
+    if (face == std::end(faces)) {
+        result.setFamily(toQString(font.Name));
+        result.setStyleHint(QFont::SansSerif);
+    } else {
+        result.setFamily(installedFamily(static_cast<std::size_t>(face - std::begin(faces))));
+        result.setStyleHint(face->hint);
+    }
     result.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size * 96.0 / 72.0))));
     result.setBold(font.Bold);
     result.setItalic(font.Italic);

@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -51,7 +51,7 @@ void endWhereTheDisplayWent() {
 }
 
 void report(const std::string& description) {
-    std::cerr << currentProgram().Title << ": " << description << std::endl;
+    complain(description);
     // The lines up to the fault are out before a box that the user may never close.
     flushTrace();
     if (currentRun().reportsWithoutBox) return;
@@ -63,6 +63,12 @@ void report(const std::string& description) {
 } // namespace
 
 Run& currentRun() { return *runSlot(); }
+
+void complain(const std::string& what) {
+    const std::string line = currentProgram().Title + ": " + what + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
 
 NestedLoop::NestedLoop(std::function<void()> quitLoop) : base(currentRun().handlerDepth), quit(std::move(quitLoop)) {
     currentRun().loops.push_back(this);

@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include <sys/socket.h>
@@ -31,8 +30,6 @@ namespace {
 constexpr int slowestMs = 10000;
 
 Pace& pace() { return currentRun().pace; }
-
-void complain(const std::string& what) { std::cerr << currentProgram().Title << ": " << what << std::endl; }
 
 // A whole number of milliseconds from 0 to the slowest; anything else is said on standard error and
 // the program runs at full speed.

@@ -50,6 +50,9 @@ void closeRequested(FormState& form);
 
 // Reports an untrapped error to the user and on standard error, then ends the program.
 void failWith(const std::string& description);
+// Says one line on standard error, after the program's title. Written without the C++ streams,
+// whose start-up (every stream and the locale's facets) would cost each program's start.
+void complain(const std::string& what);
 
 // --snapshot: renders the first window that opens into the PNG file, then ends the program. Until
 // then no timer ticks, so that the picture is the window as it opens.

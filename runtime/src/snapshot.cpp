@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <optional>
 
 #include <fcntl.h>
@@ -71,8 +70,7 @@ void takeOnceOpen() {
     if (!fault) {
         beginEnding(0);
     } else {
-        std::cerr << currentProgram().Title << ": cannot write the snapshot to " << snapshot.file << ": " << *fault
-                  << std::endl;
+        complain("cannot write the snapshot to " + snapshot.file + ": " + *fault);
         beginEnding(1);
     }
 }
@@ -96,7 +94,7 @@ bool timersHeld() { return currentRun().snapshot.has_value(); }
 bool snapshotMissing() {
     std::optional<SnapshotRequest>& snapshot = currentRun().snapshot;
     const bool missing = snapshot && !snapshot->taken;
-    if (missing) std::cerr << currentProgram().Title << ": no window opened to take a snapshot of" << std::endl;
+    if (missing) complain("no window opened to take a snapshot of");
     snapshot.reset();
     return missing;
 }

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -216,8 +215,7 @@ void displayBell(std::uint64_t beep, std::uint64_t run, bool serverTooSlow) {
     Run& current = currentRun();
     ++current.displayBells;
     if (!serverTooSlow || std::exchange(current.slowSoundSaid, true)) return;
-    std::cerr << currentProgram().Title << ": the sound server did not start a beep in time; the display's bell "
-              << "sounds instead" << std::endl;
+    complain("the sound server did not start a beep in time; the display's bell sounds instead");
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <optional>
 
 #include <fcntl.h>
@@ -291,7 +290,7 @@ void openTrace(const char* path) {
     const bool socket = ::stat(path, &target) == 0 && S_ISSOCK(target.st_mode);
     int fd = -1;
     if (const std::optional<std::string> fault = socket ? connectSocket(path, fd) : openFile(path, fd)) {
-        std::cerr << currentProgram().Title << ": cannot write the trace to " << path << ": " << *fault << std::endl;
+        complain(std::string("cannot write the trace to ") + path + ": " + *fault);
         return;
     }
     currentRun().trace.open(fd, path, currentProgram().Title);

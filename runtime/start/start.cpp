@@ -9,8 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -18,17 +16,23 @@ namespace forms::start {
 
 namespace {
 
-void printUsage(std::ostream& out, const std::string& name, const std::string& about,
-                const std::vector<Option*>& options) {
-    out << name << ": " << about << "\n\nUsage: " << name << " [option]\n";
-    auto line = [&out](const std::string& option, const std::string& help) {
-        out << "  " << option << std::string(option.size() < 22 ? 22 - option.size() : 1, ' ') << help << '\n';
+// Written without the C++ streams, whose start-up would cost every program's start.
+void print(std::FILE* out, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
+
+std::string usage(const std::string& name, const std::string& about, const std::vector<Option*>& options) {
+    std::string text = name + ": " + about + "\n\nUsage: " + name + " [option]\n";
+    auto line = [&text](const std::string& option, const std::string& help) {
+        text += "  " + option + std::string(option.size() < 22 ? 22 - option.size() : 1, ' ') + help + '\n';
     };
     line("--help", "shows this text and ends");
     line("--version", "shows the version and ends");
     for (const Option* option : options) line("--" + option->name + "=" + option->valueName, option->help);
-    out << "\nThe window opens on the desktop's display. Without one, run it headless: QT_QPA_PLATFORM=offscreen "
-        << name << '\n';
+    return text +
+           "\nThe window opens on the desktop's display. Without one, run it headless: QT_QPA_PLATFORM=offscreen " +
+           name + '\n';
 }
 
 // The options Qt itself reads from the command line, with one dash or two; those before the blank
@@ -91,11 +95,11 @@ std::optional<int> readCommandLine(int argc, char** argv, const std::string& nam
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            printUsage(std::cout, name, about, options);
+            print(stdout, usage(name, about, options));
             return 0;
         }
         if (argument == "--version") {
-            std::cout << name << " (Forms Suite) " << version() << '\n';
+            print(stdout, name + " (Forms Suite) " + version() + '\n');
             return 0;
         }
         const auto own = std::ranges::find_if(options, [&](const Option* option) {
@@ -105,8 +109,8 @@ std::optional<int> readCommandLine(int argc, char** argv, const std::string& nam
         if (own != options.end()) {
             const std::string prefix = "--" + (*own)->name;
             if (argument.size() <= prefix.size() + 1) {
-                std::cerr << name << ": " << prefix << " needs a value: " << prefix << "=" << (*own)->valueName
-                          << " (see --help)\n";
+                print(stderr,
+                      name + ": " + prefix + " needs a value: " + prefix + "=" + (*own)->valueName + " (see --help)\n");
                 return 2;
             }
             (*own)->value = std::string(argument.substr(prefix.size() + 1));
@@ -115,8 +119,7 @@ std::optional<int> readCommandLine(int argc, char** argv, const std::string& nam
         if (!argument.starts_with("-") || argument == "-") continue;
         const int length = qtOptionLength(argument);
         if (length == 0) {
-            std::cerr << name << ": unknown option " << argument << "\n\n";
-            printUsage(std::cerr, name, about, options);
+            print(stderr, name + ": unknown option " + std::string(argument) + "\n\n" + usage(name, about, options));
             return 2;
         }
         i += length - 1;
