@@ -3,7 +3,6 @@
 #include "accessible.h"
 #include "form_state.h"
 #include "picture_data.h"
-#include "run.h"
 #include "runtime.h"
 
 #include <forms/form.h>
@@ -258,7 +257,7 @@ void repaintNow(FormState& form) {
 } // namespace
 
 void Form::Refresh() {
-    if (currentRun().pace.slowMs) [[unlikely]]
+    if (paced) [[unlikely]]
         return slowly([this] { repaintNow(*state_); });
     repaintNow(*state_);
 }

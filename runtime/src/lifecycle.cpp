@@ -285,28 +285,26 @@ void endProgram() {
 namespace {
 
 int pumpOnce() {
-    stopIfEnding();
-    bool handled = false;
+    Run& run = currentRun();
+    if (run.ending) throw EndRequest{};
+    // A loop that has done nothing since the last call would only spin until the next event,
+    // using a whole core: then the pump waits for that event. Only an event can change what
+    // the program does next, and it is handled the moment it comes.
+    const bool rest = !run.acted;
+    run.acted = false;
+    const std::uint64_t begun = run.handlersBegun;
     {
         NestedLoop loop{nullptr};
-        // A loop that has done nothing since the last call would only spin until the next event,
-        // using a whole core: then the pump waits for that event. Only an event can change what
-        // the program does next, and it is handled the moment it comes.
-        bool& acted = currentRun().acted;
-        const bool rest = !acted;
-        acted = false;
-        const std::uint64_t begun = currentRun().handlersBegun;
         QCoreApplication::processEvents(rest ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
-        handled = currentRun().handlersBegun != begun;
     }
-    stopIfEnding();
-    const int count = loadedFormCount();
+    if (run.ending) throw EndRequest{};
+    const int count = static_cast<int>(run.loaded.size());
     // A pass that ran handlers is traced after their lines; a pass that found nothing is not.
-    if (handled && traceOn) [[unlikely]]
+    if (traceOn && run.handlersBegun != begun) [[unlikely]]
         traceLine("pumpEvents() -> " + std::to_string(count));
     // A program that started from a form has nothing left to run once its last form is gone,
     // even if the handler that pumps would go on.
-    if (count == 0 && !currentProgram().Main) {
+    if (count == 0 && !run.program->Main) {
         beginEnding(0);
         throw EndRequest{};
     }
@@ -316,12 +314,11 @@ int pumpOnce() {
 } // namespace
 
 int pumpEvents() {
-    if (currentRun().pace.slowMs) [[unlikely]] {
-        int count = 0;
-        slowly([&count] { count = pumpOnce(); });
-        return count;
-    }
-    return pumpOnce();
+    if (!paced) [[likely]]
+        return pumpOnce();
+    int count = 0;
+    slowly([&count] { count = pumpOnce(); });
+    return count;
 }
 
 } // namespace forms

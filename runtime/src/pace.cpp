@@ -24,6 +24,8 @@
 
 namespace forms::detail {
 
+bool paced = false;
+
 namespace {
 
 // Beyond this a step takes longer than any learner waits for.
@@ -65,7 +67,7 @@ void holdWhile(const std::function<bool()>& held) {
 void startStepping() {
     if (pace().stepping) return;
     pace().stepping = true;
-    pace().on = true;
+    paced = true;
     traceLine("stepping: the program waits before each handler until Step");
 }
 
@@ -108,8 +110,9 @@ void readCommands(int socket) {
 void openPace() {
     Pace& state = pace();
     state.slowMs = slowFromEnvironment();
+    // A new run: only its own slow motion and its trace's commands count.
+    paced = state.slowMs > 0 || state.commands;
     if (state.slowMs > 0) {
-        state.on = true;
         traceLine("slow motion: each pass of the event pump, each Refresh and each timer tick lasts at least " +
                   std::to_string(state.slowMs) + " ms");
     }
@@ -124,13 +127,16 @@ void openPace() {
         startStepping();
 }
 
-void closePace() { pace().commands.reset(); }
+void closePace() {
+    pace().commands.reset();
+    paced = pace().slowMs > 0 || pace().stepping;
+}
 
 void takeCommandsFrom(int traceSocket) {
     Pace& state = pace();
     state.commands = std::make_unique<QSocketNotifier>(traceSocket, QSocketNotifier::Read);
     QObject::connect(state.commands.get(), &QSocketNotifier::activated, [traceSocket] { readCommands(traceSocket); });
-    state.on = true;
+    paced = true;
 }
 
 void slowly(const std::function<void()>& step) {

@@ -113,8 +113,6 @@ struct Pace {
     bool stepping = false;
     bool stepGiven = false;
     bool waiting = false;
-    // Whether a timer's tick has to ask about slow motion and holds at all.
-    bool on = false;
     // How many holds are in progress: while one is, no timer ticks and user input waits.
     int holds = 0;
     // Reads the commands that the trace's reader sends on its socket, on the interface thread.

@@ -78,6 +78,9 @@ void traceLine(const std::string& text);
 // a local socket takes the reader's commands from it.
 void openPace();
 void closePace();
+// Whether slow motion or stepping can be on in this run: only then do the pump, Refresh and a
+// timer's tick ask about them, so that while they are off each pays this one test.
+extern bool paced;
 void takeCommandsFrom(int traceSocket);
 // A step of the program that slow motion makes last at least its time: a pass of the event pump, a
 // Refresh, a timer's tick.

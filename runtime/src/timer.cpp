@@ -1,6 +1,5 @@
 // Timers: Qt's timer, raising the Timer event through the runtime's dispatch.
 
-#include "run.h"
 #include "runtime.h"
 #include "state.h"
 
@@ -45,7 +44,7 @@ TimerControl::TimerControl(Container& parent, const Layout& layout)
       Interval(stateOf(*this), kept<"Interval", &TimerState::interval, &TimerState::showEnabled, &checkInterval>),
       Enabled(stateOf(*this), EnabledProperty) {
     QObject::connect(&stateOf<TimerState>(*this).timer, &QTimer::timeout, [this] {
-        if (currentRun().pace.on) [[unlikely]]
+        if (paced) [[unlikely]]
             return pacedTick([this] { Timer.raise(); });
         Timer.raise();
     });
