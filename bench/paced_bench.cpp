@@ -2,6 +2,7 @@
 // against a plain loop that also repaints at most once per display frame, Haltera's count, and the
 // screen updates of one Dotspray tick. ./bench.sh runs it under Xvfb.
 
+#include "checks.h"
 #include "figures.h"
 #include "windows.h"
 
@@ -30,38 +31,60 @@ double circlesPerSecond(const std::function<bool()>& pump, const std::function<v
     return static_cast<double>(circles) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+bool suitePump() { return forms::pumpEvents() > 0; }
+
+bool plainPump() {
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Paints a second that the window receives while such a loop runs.
+double repaintsPerSecond(QWidget& window, const std::function<bool()>& pump, const std::function<void()>& draw) {
+    bench::PaintCounter counter(window);
+    const Clock::time_point start = Clock::now();
+    circlesPerSecond(pump, draw);
+    return counter.paints / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void addFigures(bench::Figures& figures, bench::Windows& w) {
     for (const auto ring : {bench::PlainWheel::Ring::Painter, bench::PlainWheel::Ring::Midpoint}) {
-        figures.add(
-            {.name = ring == bench::PlainWheel::Ring::Painter ? "Lullwheel's loop, paced, plain QPainter"
-                                                              : "Lullwheel's loop, paced, plain midpoint ring",
-             .unit = "circles/s",
-             .suite = [] { return circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle); },
-             .plain =
-                 [&w, ring] {
-                     w.plainWheel.ring = ring;
-                     return circlesPerSecond(
-                         [] {
-                             QCoreApplication::processEvents();
-                             return true;
+        figures.add({.name = ring == bench::PlainWheel::Ring::Painter ? "Lullwheel's loop, paced, plain QPainter"
+                                                                      : "Lullwheel's loop, paced, plain midpoint ring",
+                     .unit = "circles/s",
+                     .suite = [] { return circlesPerSecond(suitePump, Lullwheel::DrawCircle); },
+                     .plain =
+                         [&w, ring] {
+                             w.plainWheel.ring = ring;
+                             return circlesPerSecond(plainPump, [&w] { w.plainWheel.drawCircle(); });
                          },
-                         [&w] { w.plainWheel.drawCircle(); });
-                 },
-             .target = bench::atLeast(1.0),
-             .rounds = 7});
+                     .target = bench::atLeast(1.0),
+                     .rounds = 7,
+                     // What reaches the X server is what each side paints: the same circles in the same pixels.
+                     .check =
+                         [&w, ring] {
+                             w.plainWheel.ring = ring;
+                             bench::checkSameCircle(w.wheel, w.plainWheel);
+                         }});
     }
 
-    figures.add({.name = "Repaints a second in Lullwheel's loop",
-                 .unit = "repaints/s",
-                 .suite =
-                     [&w] {
-                         bench::PaintCounter counter(forms::seam::clientOf(w.wheel));
-                         const Clock::time_point start = Clock::now();
-                         circlesPerSecond([] { return forms::pumpEvents() > 0; }, Lullwheel::DrawCircle);
-                         return counter.paints / std::chrono::duration<double>(Clock::now() - start).count();
-                     },
-                 .target = bench::atLeast(50),
-                 .rounds = 5});
+    figures.add(
+        {.name = "Repaints a second in Lullwheel's loop",
+         .unit = "repaints/s",
+         .suite = [&w] { return repaintsPerSecond(forms::seam::clientOf(w.wheel), suitePump, Lullwheel::DrawCircle); },
+         .target = bench::atLeast(50),
+         .rounds = 5});
+    // Neither loop may win by showing its circles less often: the suite's repaints as often as the plain one.
+    figures.add(
+        {.name = "Repaints a second, loop against plain ring loop",
+         .unit = "repaints/s",
+         .suite = [&w] { return repaintsPerSecond(forms::seam::clientOf(w.wheel), suitePump, Lullwheel::DrawCircle); },
+         .plain =
+             [&w] {
+                 w.plainWheel.ring = bench::PlainWheel::Ring::Midpoint;
+                 return repaintsPerSecond(w.plainWheel, plainPump, [&w] { w.plainWheel.drawCircle(); });
+             },
+         .target = bench::atLeast(0.95),
+         .rounds = 5});
 
     figures.add(bench::halteraCount(w, bench::PlainLabel::Edge::Panel));
     figures.add(bench::halteraCount(w, bench::PlainLabel::Edge::Filled));

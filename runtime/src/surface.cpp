@@ -115,9 +115,11 @@ SurfaceCore::SurfaceCore(QWidget& widget, const State& owner) : widget_(widget),
     });
 }
 
-void SurfaceCore::changed(const QRectF& pixels) {
+void SurfaceCore::changed(const QRectF& pixels) { changed(pixels.toAlignedRect()); }
+
+void SurfaceCore::changed(const QRect& pixels) {
     const int margin = drawWidth / 2 + 2;
-    show(pixels.toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    show(pixels.adjusted(-margin, -margin, margin, margin));
 }
 
 // What is drawn reaches the screen once the handler that draws it gives way to the event loop, and
@@ -125,8 +127,10 @@ void SurfaceCore::changed(const QRectF& pixels) {
 // loop that draws and pumps events on every pass repaints once a frame.
 void SurfaceCore::show(const QRect& pixels) {
     noteProgramActed();
+    // Drawing that waits already has its frame on the way.
+    const bool due = !waiting_.isEmpty();
     waiting_ |= pixels;
-    if (frame_.isActive()) return;
+    if (due || frame_.isActive()) return;
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : FrameMilliseconds;
     frame_.start(static_cast<int>(std::max<qint64>(0, FrameMilliseconds - since)));
 }

@@ -77,6 +77,7 @@ private:
     QPen pen(Color color) const;
     void ring(int cx, int cy, int r, QRgb rgb);
     void changed(const QRectF& pixels);
+    void changed(const QRect& pixels);
     void show(const QRect& pixels);
 
     // The pixels of a dot of the current DrawWidth at the image's ratio, its centre `within` the image
