@@ -139,9 +139,10 @@ Catalogue findPrograms(const QString& folder) {
         found.skipped.append(tr("Nothing is listed from %1: %2").arg(folder, why));
         return found;
     }
-    const QFileInfoList descriptions =
-        QDir(folder).entryInfoList({QStringLiteral("*.program")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo& file : descriptions) {
+    // Chosen by their ending rather than by a name filter, whose pattern would be compiled for it.
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& file : entries) {
+        if (!file.fileName().endsWith(QLatin1String(".program"), Qt::CaseInsensitive)) continue;
         std::variant<Program, QString> read = readDescription(file);
         if (auto* program = std::get_if<Program>(&read))
             found.programs.push_back(std::move(*program));

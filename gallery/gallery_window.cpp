@@ -101,6 +101,8 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     list_->setColumnCount(3);
     list_->setHeaderLabels({tr("Program"), tr("Shows"), tr("#")});
     list_->headerItem()->setToolTip(stepColumn, tr("The order suggested to try the programs in"));
+    // Every row is one line of text, so the list lays out its rows from the first one's height.
+    list_->setUniformRowHeights(true);
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setExpandsOnDoubleClick(false);
@@ -130,7 +132,6 @@ GalleryWindow::GalleryWindow(const QString& programFolder, Starter start, const 
     for (QLabel* text : {about_, tryThis_}) {
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     about_->setObjectName(QStringLiteral("about"));
     tryThis_->setObjectName(QStringLiteral("tryThis"));
@@ -304,7 +305,12 @@ void GalleryWindow::paintEvent(QPaintEvent* event) {
     if (painted_) return;
     painted_ = true;
     // The window shows first; the source and the picture of the program chosen come just after.
-    QTimer::singleShot(0, this, [this] { readProgram(list_->currentItem()); });
+    // So does the selection in the description: a label whose text can be selected lays it out as
+    // a document, several times the work of a plain label's, for the same pixels.
+    QTimer::singleShot(0, this, [this] {
+        for (QLabel* text : {about_, tryThis_}) text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        readProgram(list_->currentItem());
+    });
 }
 
 void GalleryWindow::moveEvent(QMoveEvent* event) {
@@ -356,19 +362,25 @@ void GalleryWindow::fillList(const QString& programFolder) {
     programs_.insert(programs_.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     list_->clear();
     showSkipped(catalogue.skipped);
-    QTreeWidgetItem* heading = nullptr;
+    // The headings first: the list lays itself out again for each heading spanned, which costs
+    // little while it holds the headings alone.
+    std::vector<QTreeWidgetItem*> headings;
+    for (const Program& program : programs_) {
+        if (!headings.empty() && headings.back()->text(0) == program.group) continue;
+        auto* heading = new QTreeWidgetItem(list_, {program.group});
+        heading->setFlags(Qt::ItemIsEnabled);
+        QFont bold = heading->font(0);
+        bold.setBold(true);
+        heading->setFont(0, bold);
+        heading->setFirstColumnSpanned(true);
+        heading->setExpanded(true);
+        headings.push_back(heading);
+    }
+    auto heading = headings.begin();
     for (std::size_t i = 0; i < programs_.size(); ++i) {
         const Program& program = programs_[i];
-        if (heading == nullptr || heading->text(0) != program.group) {
-            heading = new QTreeWidgetItem(list_, {program.group});
-            heading->setFlags(Qt::ItemIsEnabled);
-            QFont bold = heading->font(0);
-            bold.setBold(true);
-            heading->setFont(0, bold);
-            heading->setFirstColumnSpanned(true);
-            heading->setExpanded(true);
-        }
-        auto* row = new QTreeWidgetItem(heading, {program.name, program.shows});
+        if ((*heading)->text(0) != program.group) ++heading;
+        auto* row = new QTreeWidgetItem(*heading, {program.name, program.shows});
         row->setData(0, indexRole, static_cast<int>(i));
         row->setToolTip(0, Qt::convertFromPlainText(program.path));
         if (program.step > 0) {

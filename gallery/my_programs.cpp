@@ -160,6 +160,23 @@ private:
     QLabel* message_;
 };
 
+// The build's messages, in the fixed font, which is loaded the first time they show: most
+// sessions build nothing.
+class BuildMessages : public QPlainTextEdit {
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (!fontChosen_) {
+            fontChosen_ = true;
+            setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            setMinimumHeight(8 * fontMetrics().lineSpacing());
+        }
+        QPlainTextEdit::showEvent(event);
+    }
+
+private:
+    bool fontChosen_ = false;
+};
+
 } // namespace
 
 QString MyPrograms::heading() { return tr("My programs"); }
@@ -167,7 +184,7 @@ QString MyPrograms::heading() { return tr("My programs"); }
 MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     : QWidget(parent), programFolder_(programFolder), copyButton_(new QPushButton(tr("Cop&y this program…"))),
       rebuildButton_(new QPushButton(tr("Re&build and start"))), editButton_(new QPushButton(tr("&Edit"))),
-      status_(new QLabel), messages_(new QPlainTextEdit), process_(new QProcess(this)) {
+      status_(new QLabel), messages_(new BuildMessages), process_(new QProcess(this)) {
     copyButton_->setObjectName(QStringLiteral("copyButton"));
     copyButton_->setToolTip(tr("Makes a copy of this program of your own, to change and build"));
     rebuildButton_->setObjectName(QStringLiteral("rebuildButton"));
@@ -183,8 +200,6 @@ MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     // The compiler's lines are long and the room narrow: each is read whole.
     messages_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     messages_->setMaximumBlockCount(maxMessageLines);
-    messages_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    messages_->setMinimumHeight(8 * messages_->fontMetrics().lineSpacing());
     messages_->hide();
 
     auto* commands = new QHBoxLayout;

@@ -310,6 +310,11 @@ TEST_F(CopyTest, EditOpensTheSourceAndRebuildShowsTheCompilersMessagesOrStartsTh
     EXPECT_TRUE(buildStatus().startsWith(QStringLiteral("Ticked did not build"))) << buildStatus().toStdString();
     const QPlainTextEdit* messages = find<QPlainTextEdit>("buildMessages");
     EXPECT_TRUE(messages->isVisible());
+    // In a fixed font, where a column of the compiler's lines is one width, with room for eight
+    // lines of it at least.
+    EXPECT_EQ(messages->fontMetrics().horizontalAdvance(QLatin1Char('i')),
+              messages->fontMetrics().horizontalAdvance(QLatin1Char('W')));
+    EXPECT_GE(messages->height(), 8 * messages->fontMetrics().lineSpacing());
     EXPECT_TRUE(messages->toPlainText().contains(QStringLiteral("frmTicked.cpp:29")))
         << messages->toPlainText().toStdString();
     EXPECT_TRUE(messages->toPlainText().contains(QStringLiteral("error"))) << messages->toPlainText().toStdString();

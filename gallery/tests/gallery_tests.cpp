@@ -460,6 +460,27 @@ TEST_F(GalleryTest, RealStartRunsTheProgramInItsOwnFolder) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a started program must not be reported as failed";
 }
 
+// What the program demonstrates and what to try in it can be selected with the mouse, to be copied,
+// for the program the gallery opens on and for the next one chosen.
+TEST_F(GalleryTest, TheDescriptionIsSelectedByDraggingTheMouseOverIt) {
+    makeProgram(QStringLiteral("Glintor"));
+    makeProgram(QStringLiteral("Haltera"));
+    openRecordingGallery();
+    for (const QString& chosen : {QStringLiteral("Glintor"), QStringLiteral("Haltera")}) {
+        ASSERT_TRUE(choose(chosen));
+        for (const char* name : {"about", "tryThis"}) {
+            auto* text = find<QLabel>(name);
+            const int line = text->fontMetrics().height() / 2;
+            const int end = text->fontMetrics().horizontalAdvance(text->text());
+            QTest::mousePress(text, Qt::LeftButton, {}, QPoint(0, line));
+            QTest::mouseMove(text, QPoint(end / 2, line));
+            QTest::mouseMove(text, QPoint(end, line));
+            QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(end, line));
+            EXPECT_EQ(text->selectedText(), text->text()) << name << " of " << chosen.toStdString();
+        }
+    }
+}
+
 TEST_F(GalleryTest, TheDetailsFollowTheListsCursor) {
     makeProgram(QStringLiteral("Glintor"));
     makeProgram(QStringLiteral("Haltera"));
