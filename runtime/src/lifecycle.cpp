@@ -157,16 +157,22 @@ int runDialog(QDialog& dialog) {
 }
 
 Form* findForm(std::type_index type) {
-    const auto& loaded = currentRun().loaded;
-    const auto found = loaded.find(type);
-    return found == loaded.end() ? nullptr : found->second.get();
+    Run& run = currentRun();
+    if (run.found && run.foundType == type) return run.found;
+    const auto found = run.loaded.find(type);
+    if (found == run.loaded.end()) return nullptr;
+    run.foundType = type;
+    run.found = found->second.get();
+    return run.found;
 }
 
 Form& adoptForm(std::type_index type, std::unique_ptr<Form> form) {
     stopIfEnding();
     noteProgramActed();
     Form& loaded = *form;
-    currentRun().loaded[type] = std::move(form);
+    Run& run = currentRun();
+    run.found = nullptr;
+    run.loaded[type] = std::move(form);
     traceLine(loaded.Name + " loaded");
     loaded.Load.raise();
     stopIfEnding();
@@ -196,6 +202,7 @@ bool unload(FormState& core) {
     core.window->hide();
     if (core.modalLoop) core.modalLoop->exit();
     Run& run = currentRun();
+    run.found = nullptr;
     for (auto it = run.loaded.begin(); it != run.loaded.end(); ++it) {
         if (it->second.get() == core.form) {
             run.unloaded.push_back(std::move(it->second));
@@ -261,6 +268,7 @@ int run(const Program& program, int argc, char** argv) {
 
     // Ending: the forms go without Unload events, and a bell still sounding stops with them.
     thisRun.ending = true;
+    thisRun.found = nullptr;
     thisRun.loaded.clear();
     destroyUnloaded();
     closeSound();

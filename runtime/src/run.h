@@ -134,6 +134,10 @@ struct Run {
     std::vector<NestedLoop*> loops;
     RunningEvents running;
     std::map<std::type_index, std::unique_ptr<Form>> loaded;
+    // The loaded form found last by its type, until a form is loaded or unloaded: a loop that names
+    // its form on every pass finds it without a search.
+    std::type_index foundType = typeid(void);
+    Form* found = nullptr;
     // Unloaded forms wait here until no handler is on the stack, since one of theirs may still run.
     std::vector<std::unique_ptr<Form>> unloaded;
     // Whether the program did something a user may notice (drew, wrote a property, loaded or
