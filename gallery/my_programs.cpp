@@ -160,23 +160,6 @@ private:
     QLabel* message_;
 };
 
-// The build's messages, in the fixed font, which is loaded the first time they show: most
-// sessions build nothing.
-class BuildMessages : public QPlainTextEdit {
-protected:
-    void showEvent(QShowEvent* event) override {
-        if (!fontChosen_) {
-            fontChosen_ = true;
-            setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-            setMinimumHeight(8 * fontMetrics().lineSpacing());
-        }
-        QPlainTextEdit::showEvent(event);
-    }
-
-private:
-    bool fontChosen_ = false;
-};
-
 } // namespace
 
 QString MyPrograms::heading() { return tr("My programs"); }
@@ -184,7 +167,7 @@ QString MyPrograms::heading() { return tr("My programs"); }
 MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     : QWidget(parent), programFolder_(programFolder), copyButton_(new QPushButton(tr("Cop&y this program…"))),
       rebuildButton_(new QPushButton(tr("Re&build and start"))), editButton_(new QPushButton(tr("&Edit"))),
-      status_(new QLabel), messages_(new BuildMessages), process_(new QProcess(this)) {
+      status_(new QLabel), process_(new QProcess(this)) {
     copyButton_->setObjectName(QStringLiteral("copyButton"));
     copyButton_->setToolTip(tr("Makes a copy of this program of your own, to change and build"));
     rebuildButton_->setObjectName(QStringLiteral("rebuildButton"));
@@ -194,13 +177,6 @@ MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     status_->setObjectName(QStringLiteral("buildStatus"));
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
-    messages_->setObjectName(QStringLiteral("buildMessages"));
-    messages_->setAccessibleName(tr("The build's messages"));
-    messages_->setReadOnly(true);
-    // The compiler's lines are long and the room narrow: each is read whole.
-    messages_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    messages_->setMaximumBlockCount(maxMessageLines);
-    messages_->hide();
 
     auto* commands = new QHBoxLayout;
     commands->addWidget(copyButton_);
@@ -211,15 +187,14 @@ MyPrograms::MyPrograms(const QString& programFolder, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(commands);
     layout->addWidget(status_);
-    layout->addWidget(messages_, 1);
     // The commands stay at the top while there are no messages.
     layout->addStretch();
 
     process_->setProcessChannelMode(QProcess::MergedChannels);
     connect(process_, &QProcess::readyReadStandardOutput, this, [this] {
-        messages_->moveCursor(QTextCursor::End);
-        messages_->insertPlainText(QString::fromLocal8Bit(process_->readAllStandardOutput()));
-        messages_->verticalScrollBar()->setValue(messages_->verticalScrollBar()->maximum());
+        messages()->moveCursor(QTextCursor::End);
+        messages()->insertPlainText(QString::fromLocal8Bit(process_->readAllStandardOutput()));
+        messages()->verticalScrollBar()->setValue(messages()->verticalScrollBar()->maximum());
     });
     connect(process_, &QProcess::finished, this, [this](int status, QProcess::ExitStatus how) {
         if (how == QProcess::NormalExit && status == 0) {
@@ -290,7 +265,24 @@ void MyPrograms::showProgram(const Program* program, const QStringList& listedNa
     const bool ofThisBuild =
         program != nullptr && program->name == build_.name && projectOf(*program) == build_.project;
     status_->setVisible(ofThisBuild);
-    messages_->setVisible(ofThisBuild && (building || buildFailed_));
+    if (messages_ != nullptr) messages_->setVisible(ofThisBuild && (building || buildFailed_));
+}
+
+QPlainTextEdit* MyPrograms::messages() {
+    if (messages_ != nullptr) return messages_;
+    messages_ = new QPlainTextEdit;
+    messages_->setObjectName(QStringLiteral("buildMessages"));
+    messages_->setAccessibleName(tr("The build's messages"));
+    messages_->setReadOnly(true);
+    // The compiler's lines are long and the room narrow: each is read whole.
+    messages_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    messages_->setMaximumBlockCount(maxMessageLines);
+    messages_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    messages_->setMinimumHeight(8 * messages_->fontMetrics().lineSpacing());
+    messages_->hide();
+    // Below the build's status, taking the room the commands leave.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(status_) + 1, messages_, 1);
+    return messages_;
 }
 
 void MyPrograms::copyShownProgram() {
@@ -321,7 +313,7 @@ void MyPrograms::build(const QString& name, const QString& project, bool startAf
     if (process_->state() != QProcess::NotRunning) return;
     build_ = {name, project, startAfter, {}};
     buildFailed_ = false;
-    messages_->clear();
+    messages()->clear();
     const QString package = packageFolder();
     if (package.isEmpty()) {
         finishBuild(false, tr("the runtime's CMake package is not beside the gallery in %1: install the suite with "
@@ -368,7 +360,7 @@ void MyPrograms::runNextStep() {
     environment.remove(QStringLiteral("FORMS_TRACE"));
     process_->setProcessEnvironment(environment);
     const QStringList arguments = build_.steps.takeFirst();
-    messages_->appendPlainText(QStringLiteral("$ cmake %1\n").arg(arguments.join(QLatin1Char(' '))));
+    messages()->appendPlainText(QStringLiteral("$ cmake %1\n").arg(arguments.join(QLatin1Char(' '))));
     process_->start(cmake, arguments);
 }
 
@@ -379,11 +371,11 @@ void MyPrograms::finishBuild(bool built, const QString& why) {
     buildFailed_ = !built;
     if (!built) {
         status_->setText(tr("%1 did not build (%2); the messages are below.").arg(build_.name, why));
-        messages_->show();
+        messages()->show();
         return;
     }
     status_->setText(tr("%1 is built.").arg(build_.name));
-    messages_->hide();
+    messages()->hide();
     emit listChanged(path);
     if (build_.startAfter) emit startRequested(path);
 }

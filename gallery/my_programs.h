@@ -59,6 +59,8 @@ private:
     void editShownProgram();
     bool isOwn(const Program& program) const;
     QString packageFolder() const;
+    // The build's messages, below its status.
+    QPlainTextEdit* messages();
 
     QString programFolder_;
     Program shown_{};
@@ -68,7 +70,7 @@ private:
     QPushButton* rebuildButton_;
     QPushButton* editButton_;
     QLabel* status_;
-    QPlainTextEdit* messages_;
+    QPlainTextEdit* messages_ = nullptr; // made by messages() for the first build: most sessions build none
     QProcess* process_;
     Build build_{};
     bool buildFailed_ = false;
