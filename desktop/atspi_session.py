@@ -96,8 +96,9 @@ class Session:
         return self
 
     def begin(self):
-        xvfb, number = spawn_telling(["Xvfb", "-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0",
-                                      "1024x768x24"], os.environ)
+        # A server that resets as its last client leaves drops one that is connecting meanwhile.
+        xvfb, number = spawn_telling(["Xvfb", "-displayfd", "{fd}", "-noreset", "-nolisten", "tcp", "-screen",
+                                      "0", "1024x768x24"], os.environ)
         self.processes.append(xvfb)
         if not number:
             raise AssertionError("Xvfb did not start")

@@ -10,27 +10,17 @@ fail() {
     echo "FAILED: $*"
     failures=$((failures + 1))
 }
+source "$(dirname "$0")/../scripts/own_display.sh"
 work=$(mktemp -d)
-xvfb=""
 program=""
 cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
+    [ -n "$program" ] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
+    own_display_end
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The server picks a free display and says which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "FAILED: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+own_display 1280x1024 || { echo "FAILED: no X server of its own"; exit 1; }
 export QT_QPA_PLATFORM=xcb
 
 # The class of the shown window of the process: the second string of its WM_CLASS.

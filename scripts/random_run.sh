@@ -43,6 +43,7 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$out/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 stop_at=$((SECONDS + minutes * 60)) running=""
+source "$root/scripts/own_display.sh"
 sanitizer_line='^==[0-9]+==ERROR|^SUMMARY: [A-Za-z]+Sanitizer|runtime error:'
 
 # One xdotool call that never holds the run up.
@@ -233,19 +234,10 @@ run_one() {
 
 # One X server with its window manager, running programs in turn until the time is up.
 slot() {
-    local index=$1 display_file xvfb wm count=0
-    display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$display_file" 2> /dev/null &
-    xvfb=$!
-    while [ ! -s "$display_file" ]; do sleep 0.1; done
-    DISPLAY=":$(cat "$display_file")"
-    export DISPLAY
-    rm -f "$display_file"
-    openbox > /dev/null 2>&1 &
-    wm=$!
-    trap 'kill -KILL $running 2> /dev/null; kill "$wm" "$xvfb" 2> /dev/null' EXIT
+    local index=$1 count=0
+    trap 'kill -KILL $running 2> /dev/null; own_display_end' EXIT
     trap 'exit 1' INT TERM
-    sleep 1
+    own_display 1280x1024 && own_window_manager || exit 1
     while [ $SECONDS -lt $stop_at ]; do
         local n=$((index + count * jobs))
         run_one "${programs[$((n % ${#programs[@]}))]}" $((seed * 100000 + n))

@@ -319,14 +319,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileSnapshot, ::testing::ValuesIn(snapshotCas
 
 // --- The display -------------------------------------------------------------------------------
 
-// An X server of the test's own, on a display number it picks itself.
+// An X server of the test's own, on a display number it picks itself; it never resets, since a
+// reset drops a client that is connecting as the last one leaves.
 class XServer {
 public:
     XServer() {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) return;
         std::string displayFd = "3";
-        std::vector<std::string> command{"Xvfb", "-displayfd", displayFd, "-nolisten",
+        std::vector<std::string> command{"Xvfb", "-displayfd", displayFd, "-noreset",   "-nolisten",
                                          "tcp",  "-screen",    "0",       "1024x768x24"};
         std::vector<char*> argv;
         for (std::string& word : command) argv.push_back(word.data());
