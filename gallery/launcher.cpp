@@ -5,8 +5,7 @@
 
 namespace gallery {
 
-LaunchOutcome startDetachedProgram(const Launch& launch) {
-    QProcess process;
+void prepareProgram(const Launch& launch, QProcess& process) {
     process.setProgram(launch.programPath);
     // Some programs look for files beside themselves; starting them in their own folder keeps any
     // relative path they use pointing there too.
@@ -23,6 +22,11 @@ LaunchOutcome startDetachedProgram(const Launch& launch) {
     if (launch.stepping && !launch.traceChannel.isEmpty())
         environment.insert(QStringLiteral("FORMS_STEP"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
+}
+
+LaunchOutcome startDetachedProgram(const Launch& launch) {
+    QProcess process;
+    prepareProgram(launch, process);
     qint64 id = 0;
     if (process.startDetached(&id)) {
         return {true, {}, id};

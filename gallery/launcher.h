@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QProcess;
+
 namespace gallery {
 
 // A program to start, and where it sends its trace: the local socket it names in FORMS_TRACE, or
@@ -26,7 +28,12 @@ struct LaunchOutcome {
 // started without starting anything.
 using Starter = std::function<LaunchOutcome(const Launch& launch)>;
 
-// Starts the program as its own process, independent of the gallery, in its own folder.
+// Readies the process for the program: in its own folder, with the environment the launch asks for.
+void prepareProgram(const Launch& launch, QProcess& process);
+
+// Starts the program as its own process, independent of the gallery, in its own folder. A program
+// the user started outlives the gallery, as one started from the desktop's menu does: closing the
+// gallery ends only its trace, which never ends a program.
 LaunchOutcome startDetachedProgram(const Launch& launch);
 
 } // namespace gallery

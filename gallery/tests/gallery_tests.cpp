@@ -54,8 +54,10 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 using gallery::GalleryWindow;
@@ -114,6 +116,51 @@ public:
 
 private:
     QTimer timer_;
+};
+
+// Programs started as the gallery starts them, but as the test's own children, each ended when the
+// test ends however it ends: a test that the run's deadline kills leaves none of them running, nor
+// holding the run's output open.
+class TestsPrograms {
+public:
+    TestsPrograms() = default;
+    TestsPrograms(const TestsPrograms&) = delete;
+    TestsPrograms& operator=(const TestsPrograms&) = delete;
+    ~TestsPrograms() {
+        for (const auto& process : started_) {
+            process->terminate();
+            // What has not ended by then, QProcess kills as it goes.
+            process->waitForFinished(10000);
+        }
+    }
+
+    gallery::Starter starter() {
+        return [this](const gallery::Launch& launch) { return start(launch); };
+    }
+    std::size_t count() const { return started_.size(); }
+    // Ends one as a user's kill would; the gallery sees it go.
+    void end(std::size_t which) const {
+        ASSERT_EQ(::kill(static_cast<pid_t>(started_.at(which)->processId()), SIGTERM), 0);
+    }
+
+private:
+    LaunchOutcome start(const gallery::Launch& launch) {
+        auto process = std::make_unique<QProcess>();
+        gallery::prepareProgram(launch, *process);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setChildProcessModifier([parent = ::getpid()] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // The test may have ended before the program asked for that.
+            if (::getppid() != parent) ::_exit(1);
+        });
+        process->start();
+        if (!process->waitForStarted()) return {false, process->errorString()};
+        const qint64 id = process->processId();
+        started_.push_back(std::move(process));
+        return {true, {}, id};
+    }
+
+    std::vector<std::unique_ptr<QProcess>> started_;
 };
 
 const QString pictures = QStringLiteral("Picture and window demos");
@@ -686,21 +733,17 @@ QStringList tickwenOpening() {
 std::string traceText(const QWidget& window) { return traceShown(window).join(QLatin1Char('\n')).toStdString(); }
 
 TEST_F(GalleryTest, ShowsTheTraceOfAStartedProgramLiveAndInOrder) {
-    qint64 started = 0;
-    openBuiltGallery([&started](const gallery::Launch& launch) {
-        const LaunchOutcome outcome = gallery::startDetachedProgram(launch);
-        started = outcome.process;
-        return outcome;
-    });
+    TestsPrograms programs;
+    openBuiltGallery(programs.starter());
     ASSERT_TRUE(choose(QStringLiteral("Tickwen")));
 
     QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_T, 't', Qt::AltModifier);
-    ASSERT_TRUE(waitFor([&started] { return started != 0; })) << find<QLabel>("status")->text().toStdString();
+    ASSERT_TRUE(waitFor([&programs] { return programs.count() == 1; })) << find<QLabel>("status")->text().toStdString();
     const QStringList opening = tickwenOpening();
     // While Tickwen runs, its start is there line by line.
     EXPECT_TRUE(waitFor([&] { return traceShown(*window_) == opening; })) << traceText(*window_);
 
-    ASSERT_EQ(::kill(static_cast<pid_t>(started), SIGTERM), 0);
+    programs.end(0);
     EXPECT_TRUE(waitFor([&] {
         return traceShown(*window_) == opening + QStringList{QStringLiteral("(Tickwen has ended)")};
     })) << traceText(*window_);
@@ -1071,30 +1114,18 @@ INSTANTIATE_TEST_SUITE_P(
 // The gallery with the programs the build has made, started for real; each is ended when the test is.
 class LiveTraceTest : public GalleryTest {
 protected:
-    void TearDown() override {
-        for (const qint64 process : processes_) ::kill(static_cast<pid_t>(process), SIGTERM);
-    }
-
-    gallery::Starter realStart() {
-        return [this](const gallery::Launch& launch) {
-            const LaunchOutcome outcome = gallery::startDetachedProgram(launch);
-            if (outcome.started) processes_.push_back(outcome.process);
-            return outcome;
-        };
-    }
+    gallery::Starter realStart() { return programs_.starter(); }
 
     // Starts the program of that name with its trace, as the user would, and waits for its first line.
     void startTraced(const QString& name) {
         ASSERT_TRUE(choose(name)) << name.toStdString();
-        const std::size_t before = processes_.size();
+        const std::size_t before = programs_.count();
         QTest::mouseClick(find<QPushButton>("traceButton"), Qt::LeftButton);
-        ASSERT_EQ(processes_.size(), before + 1) << find<QLabel>("status")->text().toStdString();
+        ASSERT_EQ(programs_.count(), before + 1) << find<QLabel>("status")->text().toStdString();
         ASSERT_TRUE(waitLong([this] { return !traceShown(*window_).isEmpty(); })) << name.toStdString();
     }
 
-    void endProgram(std::size_t started) const {
-        ASSERT_EQ(::kill(static_cast<pid_t>(processes_.at(started)), SIGTERM), 0);
-    }
+    void endProgram(std::size_t started) const { programs_.end(started); }
 
     // A wait for what a loaded machine, or the sanitizers' build, may take long to show.
     static bool waitLong(const std::function<bool()>& condition) {
@@ -1130,7 +1161,7 @@ protected:
         QTest::keyClick(view, Qt::Key_Return);
     }
 
-    std::vector<qint64> processes_;
+    TestsPrograms programs_;
 };
 
 // Fetchly's image grows 100 twips a tick, and springs back to 1455 once it reaches 3000: the
@@ -1640,7 +1671,7 @@ TEST_F(LiveTraceTest, StepHoldsTheProgramBeforeEachHandlerAndShowsItInTheSource)
         });
     };
     QTest::mouseClick(find<QPushButton>("stepButton"), Qt::LeftButton);
-    ASSERT_EQ(processes_.size(), 1u) << find<QLabel>("status")->text().toStdString();
+    ASSERT_EQ(programs_.count(), 1u) << find<QLabel>("status")->text().toStdString();
     ASSERT_TRUE(heldIn(QStringLiteral("frmTickwen.Form_Load"), QStringLiteral("void frmTickwen::Form_Load() {")))
         << traceText(*window_);
     const QStringList opening = traceShown(*window_);
@@ -2339,7 +2370,7 @@ TEST_F(LiveTraceTest, AKeyboardAloneStartsAProgramFindsATraceLineAndShowsItsHand
     ASSERT_TRUE(focusIs("programList"));
     ASSERT_EQ(currentName(), QStringLiteral("Tickwen"));
     pressAlt(window_.get(), Qt::Key_T);
-    ASSERT_TRUE(waitFor([this] { return processes_.size() == 1; })) << find<QLabel>("status")->text().toStdString();
+    ASSERT_TRUE(waitFor([this] { return programs_.count() == 1; })) << find<QLabel>("status")->text().toStdString();
     ASSERT_TRUE(waitLong([this] { return traceShown(*window_).contains(QStringLiteral("frmTickwen shown")); }));
 
     pressAlt(window_.get(), Qt::Key_I);
