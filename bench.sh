@@ -7,7 +7,7 @@
 set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 suite_install_build || exit 1
-suite_install xvfb xauth openbox x11-utils || exit 1
+suite_install xvfb openbox x11-utils || exit 1
 suite_build "$suite_root/build-bench" -DCMAKE_BUILD_TYPE=Release || exit 1
 bin=$suite_root/build-bench/bin
 status=0
@@ -24,22 +24,21 @@ echo "== The runtime against plain Qt, offscreen =="
 QT_QPA_PLATFORM=offscreen run "$bin/runtime_bench" "$@"
 
 echo "== The runtime against plain Qt, under Xvfb =="
-QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/paced_bench" "$@"
+QT_QPA_PLATFORM=xcb run "$suite_root/scripts/own_display.sh" 1280x1024 "$bin/paced_bench" "$@"
 
 echo "== The runtime against plain Qt, under openbox in Xvfb =="
-QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$suite_root/bench/under_openbox.sh" \
-    "$bin/paced_bench" "$@"
+QT_QPA_PLATFORM=xcb run "$suite_root/scripts/own_display.sh" --window-manager 1280x1024 "$bin/paced_bench" "$@"
 
 echo "== Start-up and memory of every program against a bare window, offscreen =="
 QT_QPA_PLATFORM=offscreen run "$bin/startup_bench" "$@"
 
 echo "== Start-up and memory of every program against a bare window, under Xvfb =="
-QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/startup_bench" "$@"
+QT_QPA_PLATFORM=xcb run "$suite_root/scripts/own_display.sh" 1280x1024 "$bin/startup_bench" "$@"
 
 echo "== Lullwheel at rest, offscreen =="
 QT_QPA_PLATFORM=offscreen run "$bin/rest_bench" "$@"
 
 echo "== Lullwheel at rest, under Xvfb =="
-QT_QPA_PLATFORM=xcb run xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/rest_bench" "$@"
+QT_QPA_PLATFORM=xcb run "$suite_root/scripts/own_display.sh" 1280x1024 "$bin/rest_bench" "$@"
 
 exit "$status"
