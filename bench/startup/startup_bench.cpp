@@ -41,6 +41,14 @@ struct Started {
 // The moment the probe tells: first idle with a window shown, or the first frame on the screen.
 enum class Moment { Idle, Painted };
 
+// How a child that never told ended: by itself, or when it was killed after the patience ran out.
+std::string endOf(int status) {
+    if (WIFEXITED(status)) return " (it ended with status " + std::to_string(WEXITSTATUS(status)) + ")";
+    if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+        return " (it ended on signal " + std::to_string(WTERMSIG(status)) + ")";
+    return " (it was ended after waiting for it)";
+}
+
 class Starter {
 public:
     Starter() : folder_(fs::canonical("/proc/self/exe").parent_path()) {}
@@ -92,9 +100,10 @@ public:
         rusage usage{};
         wait4(child, &status, 0, &usage);
         if (!told)
-            throw std::runtime_error(program.filename().string() + (moment == Moment::Painted
-                                                                        ? " painted no frame of a window"
-                                                                        : " did not become idle with a window shown"));
+            throw std::runtime_error(program.filename().string() +
+                                     (moment == Moment::Painted ? " painted no frame of a window"
+                                                                : " did not become idle with a window shown") +
+                                     endOf(status));
         return {std::chrono::duration<double, std::milli>(shown - begin).count(), usage.ru_maxrss / 1024.0};
     }
 
