@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace bench {
 
@@ -153,9 +154,9 @@ void PlainWheel::drawCircle(int centreX, int centreY, int radius, QColor color) 
     pace(square.adjusted(-1, -1, 1, 1));
 }
 
-// The painter's pixels for that circle: the midpoint method in whole numbers over one quarter,
-// from the top while the ring is flatter than a diagonal, then row by row down to the middle, each
-// pixel mirrored into the other three quarters.
+// The painter's pixels for that circle: the midpoint method in whole numbers over the top eighth,
+// from the top while the ring is flatter than a diagonal, each pixel mirrored into the other seven
+// eighths, as the runtime draws it.
 void PlainWheel::midpointRing(int centreX, int centreY, int radius, QRgb rgb) {
     uchar* const bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
@@ -163,11 +164,13 @@ void PlainWheel::midpointRing(int centreX, int centreY, int radius, QRgb rgb) {
     // Most rings lie inside the image: those are drawn without a test for each pixel.
     const bool whole = inside.contains(QRect(centreX - radius, centreY - radius, 2 * radius + 1, 2 * radius + 1));
     const auto plot = [&](int x, int y) {
-        for (const int row : {centreY - y, centreY + y}) {
-            if (!whole && (row < 0 || row >= inside.height())) continue;
-            auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
-            for (const int column : {centreX - x, centreX + x})
-                if (whole || (column >= 0 && column < inside.width())) line[column] = rgb;
+        for (const auto& [across, down] : {std::pair{x, y}, std::pair{y, x}}) {
+            for (const int row : {centreY - down, centreY + down}) {
+                if (!whole && (row < 0 || row >= inside.height())) continue;
+                auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
+                for (const int column : {centreX - across, centreX + across})
+                    if (whole || (column >= 0 && column < inside.width())) line[column] = rgb;
+            }
         }
     };
     int x = 0;
@@ -182,17 +185,6 @@ void PlainWheel::midpointRing(int centreX, int centreY, int radius, QRgb rgb) {
             d += 8L * x + 12;
         }
         ++x;
-        plot(x, y);
-    }
-    d = (2L * x + 1) * (2L * x + 1) + 4L * (y - 1) * (y - 1) - 4L * radius * radius;
-    while (y > 0) {
-        if (d < 0) {
-            d += 8L * (x - y) + 20;
-            ++x;
-        } else {
-            d += -8L * y + 12;
-        }
-        --y;
         plot(x, y);
     }
 }

@@ -14,8 +14,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace forms::detail {
 
@@ -152,7 +155,10 @@ void SurfaceCore::showWaiting() {
 // straight into the image.
 const std::vector<SurfaceCore::Span>& SurfaceCore::dotSpans(QPointF within) {
     const double ratio = image_.devicePixelRatio();
-    if (spansWidth_ == drawWidth && spansRatio_ == ratio && spansWithin_ == within) return spans_;
+    // Exactly the same place: a point's own comparison allows for rounding, at a cost every dot pays.
+    if (spansWidth_ == drawWidth && spansRatio_ == ratio && spansWithin_.x() == within.x() &&
+        spansWithin_.y() == within.y())
+        return spans_;
     spans_.clear();
     dotBounds_ = QRect();
     spansWidth_ = drawWidth;
@@ -180,7 +186,24 @@ namespace {
 // A colour 0x00BBGGRR as an opaque pixel of the image.
 QRgb pixelOf(Color color) { return 0xFF000000u | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF); }
 
-// The image's rows, to set runs of pixels in straight, as far as the image reaches.
+// Sets the pixels of one row from `first` to before `last`, four at a time, the last four
+// overlapping those before them: a dot's runs are a few pixels long, too short for a loop that first
+// finds how many whole blocks of four there are. A run of one to three pixels takes its first,
+// middle and last pixel.
+void fillRun(QRgb* first, QRgb* last, QRgb rgb) {
+    const std::ptrdiff_t length = last - first;
+    if (length >= 4) {
+        const std::array<QRgb, 4> four{rgb, rgb, rgb, rgb};
+        for (QRgb* at = first; at < last - 4; at += 4) std::memcpy(at, four.data(), sizeof four);
+        std::memcpy(last - 4, four.data(), sizeof four);
+    } else if (length > 0) {
+        first[0] = rgb;
+        first[length / 2] = rgb;
+        last[-1] = rgb;
+    }
+}
+
+// The image's rows, to set pixels and runs of pixels in straight, as far as the image reaches.
 class ScanLines {
 public:
     explicit ScanLines(QImage& image)
@@ -194,11 +217,18 @@ public:
         fillWithin(row, first, last, rgb);
     }
     // The same for a run that lies wholly within the image.
-    void fillWithin(int row, int first, int last, QRgb rgb) const {
-        auto* line = reinterpret_cast<QRgb*>(bits_ + row * stride_);
-        std::fill(line + first, line + last, rgb);
+    void fillWithin(int row, int first, int last, QRgb rgb) const { fillRun(line(row) + first, line(row) + last, rgb); }
+    // Sets one pixel, if the image has it.
+    void set(long row, long column, QRgb rgb) const {
+        if (row >= 0 && row < height_ && column >= 0 && column < width_) line(static_cast<int>(row))[column] = rgb;
     }
-    bool holds(const QRect& area) const { return QRect(0, 0, width_, height_).contains(area); }
+    bool holds(const QRect& area) const {
+        return !area.isEmpty() && area.left() >= 0 && area.top() >= 0 && area.right() < width_ &&
+               area.bottom() < height_;
+    }
+    QRgb* line(int row) const { return reinterpret_cast<QRgb*>(bits_ + row * stride_); }
+    // How far apart in pixels a pixel and the one below it lie.
+    qsizetype pixelStride() const { return stride_ / static_cast<qsizetype>(sizeof(QRgb)); }
 
 private:
     uchar* bits_;
@@ -220,10 +250,16 @@ void SurfaceCore::dot(double x, double y, Color color) {
     const int py = static_cast<int>(std::floor(centre.y()));
     const ScanLines lines(target);
     const QRgb rgb = pixelOf(color);
-    for (const Span& span : dotSpans(centre - QPointF(px, py)))
-        lines.fill(py + span.row, px + span.first, px + span.last, rgb);
+    const std::vector<Span>& spans = dotSpans(centre - QPointF(px, py));
+    QRect pixels = dotBounds_.translated(px, py);
+    // A dot inside the image, as most are, is written without a bound checked for each run.
+    if (lines.holds(pixels)) {
+        for (const Span& span : spans) lines.fillWithin(py + span.row, px + span.first, px + span.last, rgb);
+    } else {
+        for (const Span& span : spans) lines.fill(py + span.row, px + span.first, px + span.last, rgb);
+        pixels &= target.rect();
+    }
     // The widget's pixels that the dot's image pixels fall in: the same ones at a ratio of 1.
-    const QRect pixels = dotBounds_.translated(px, py).intersected(target.rect());
     show(ratio == 1 ? pixels
                     : QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio)
                           .toAlignedRect());
@@ -232,58 +268,103 @@ void SurfaceCore::dot(double x, double y, Color color) {
 namespace {
 // A ring one pixel thick round the corner (cx, cy) shared by the four middle pixels of a square
 // 2r pixels across, by the midpoint method in whole numbers: the pixels the painter gives such a
-// square, without a painter for each circle. Each step covers a run of columns of one row in the
-// top right eighth, `length` pixels from column cx + x, and its mirror images, each set by
-// fill(row, first, last). No run reaches beyond r pixels from the corner.
-template <class Fill> void midpointRing(int cx, int cy, int r, const Fill& fill) {
-    auto runs = [&](int x, int y, int length) {
-        // Left of the middle the run ends on column cx - x; at x 0 the two halves meet.
-        const int leftFirst = cx - x - length + 1;
-        const int leftLast = leftFirst + std::min(length, 2 * x + length - 1);
-        for (int row : {cy - y, cy + y}) {
-            fill(row, leftFirst, leftLast);
-            fill(row, cx + x, cx + x + length);
-            if (y == 0) break;
-        }
-    };
+// square, without a painter for each circle. The method walks the top eighth of the ring from the
+// top while it is flatter than a diagonal, one column a step: each step's pixel (x, y), x columns
+// right of the centre and y rows above it, stands for eight, mirrored round the centre and its
+// diagonals, which `pixels.plot(x, y)` sets (the rest of the ring has one pixel a row, and that row's
+// pixel is the mirror of a column's in the eighth, both nearest the circle, a tie going inward).
+// Before each plot the method tells the pixels how the step moved: `across()` for x one further,
+// `inward()` for y one less. No pixel lies beyond r from the corner.
+template <class Pixels> void midpointRing(int r, Pixels& pixels) {
     // The decision is four times the midpoint's distance from the circle, over r squared.
-    int x = 0;
-    int y = r;
-    int start = 0;
+    long x = 0;
+    long y = r;
     long decision = 5 - 4L * r;
+    pixels.plot(x, y);
     while (y >= x + 2) {
-        if (decision < 0) {
-            decision += 8L * x + 12;
-            ++x;
-        } else {
-            decision += 8L * (x - y) + 20;
-            runs(start, y, x - start + 1);
-            start = ++x;
+        if (decision >= 0) {
+            decision += 8 * (x - y) + 20;
             --y;
-        }
-    }
-    runs(start, y, x - start + 1);
-    decision = (2L * x + 1) * (2L * x + 1) + 4L * (y - 1) * (y - 1) - 4L * r * r;
-    while (y > 0) {
-        if (decision < 0) {
-            decision += 8L * (x - y) + 20;
-            ++x;
+            pixels.inward();
         } else {
-            decision += -8L * y + 12;
+            decision += 8 * x + 12;
         }
-        --y;
-        runs(x, y, 1);
+        ++x;
+        pixels.across();
+        pixels.plot(x, y);
     }
 }
+
+// The eight pixels of a step of a ring that lies inside the image, through pointers to the four rows
+// they lie on, which move with the steps: no bound checked and no row worked out for a pixel.
+class RingWithin {
+public:
+    RingWithin(const ScanLines& lines, int cx, int cy, int r, QRgb rgb)
+        : stride_(lines.pixelStride()), above_(lines.line(cy - r) + cx), below_(lines.line(cy + r) + cx),
+          aboveX_(lines.line(cy) + cx), belowX_(aboveX_), rgb_(rgb) {}
+
+    void plot(long x, long y) const {
+        above_[-x] = rgb_;
+        above_[x] = rgb_;
+        below_[-x] = rgb_;
+        below_[x] = rgb_;
+        aboveX_[-y] = rgb_;
+        aboveX_[y] = rgb_;
+        belowX_[-y] = rgb_;
+        belowX_[y] = rgb_;
+    }
+    void inward() {
+        above_ += stride_;
+        below_ -= stride_;
+    }
+    void across() {
+        aboveX_ -= stride_;
+        belowX_ += stride_;
+    }
+
+private:
+    qsizetype stride_;
+    QRgb* above_;  // the centre's column on the row y above the centre
+    QRgb* below_;  // and y below it
+    QRgb* aboveX_; // the same on the row x above the centre
+    QRgb* belowX_; // and x below it
+    QRgb rgb_;
+};
+
+// The same for a ring that the image's edges cut off: each pixel set only where the image has one.
+class RingClipped {
+public:
+    RingClipped(const ScanLines& lines, int cx, int cy, QRgb rgb) : lines_(lines), cx_(cx), cy_(cy), rgb_(rgb) {}
+
+    void plot(long x, long y) const {
+        for (const auto& [across, down] : {std::pair{x, y}, std::pair{y, x}}) {
+            for (const long row : {cy_ - down, cy_ + down}) {
+                lines_.set(row, cx_ - across, rgb_);
+                lines_.set(row, cx_ + across, rgb_);
+            }
+        }
+    }
+    void inward() {}
+    void across() {}
+
+private:
+    const ScanLines& lines_;
+    long cx_;
+    long cy_;
+    QRgb rgb_;
+};
 } // namespace
 
 void SurfaceCore::ring(int cx, int cy, int r, QRgb rgb) {
     const ScanLines lines(image());
-    // A ring inside the image, as most are, is written without a bound checked for each run.
-    if (lines.holds(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1)))
-        midpointRing(cx, cy, r, [&](int row, int first, int last) { lines.fillWithin(row, first, last, rgb); });
-    else
-        midpointRing(cx, cy, r, [&](int row, int first, int last) { lines.fill(row, first, last, rgb); });
+    // A ring inside the image, as most are, is written without a bound checked for each pixel.
+    if (lines.holds(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1))) {
+        RingWithin pixels(lines, cx, cy, r, rgb);
+        midpointRing(r, pixels);
+    } else {
+        RingClipped pixels(lines, cx, cy, rgb);
+        midpointRing(r, pixels);
+    }
 }
 
 void SurfaceCore::line(double x1, double y1, double x2, double y2, Color color) {

@@ -63,6 +63,53 @@ TEST(Canvas, DotOfDrawWidthIsADiscCentredOnItsPixel) {
     });
 }
 
+// A dot of any width is exactly the pixels whose middles lie within half the width of its centre:
+// the middle of the pixel it is set on for an odd width, that pixel's top left corner for an even
+// one. Its rows are one to many pixels long, inside the form and cut off by each of its edges (off the
+// left edge, a narrow dot leaves nothing).
+TEST(Canvas, ADotOfEveryWidthIsThePixelsWithinHalfItsWidthOfItsCentre) {
+    const std::vector<int> widths{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 32};
+    runProgram(canvasProgram, [&](Driver& d) {
+        auto& form = d.form<frmCanvas>();
+        const forms::testing::PixelArea button = d.area(form.cmdIdle);
+        const auto blank = d.render(form);
+        struct Place {
+            const char* name;
+            int x;
+            int y;
+        };
+        // The bottom right corner is the button's.
+        const std::vector<Place> places{{"inside", 100, 80},
+                                        {"top left corner", 0, 0},
+                                        {"off the left edge", -3, 50},
+                                        {"top right corner", blank.width() - 1, 2},
+                                        {"bottom left corner", 1, blank.height() - 2}};
+        for (const int width : widths) {
+            for (const Place& place : places) {
+                d.call([&] {
+                    form.Cls();
+                    form.DrawWidth = static_cast<std::int16_t>(width);
+                    form.PSet(twips(place.x), twips(place.y), Red);
+                });
+                const auto shot = d.render(form);
+                const double half = width % 2 == 1 ? 0.5 : 0.0;
+                int wrong = 0;
+                for (int y = 0; y < shot.height(); ++y) {
+                    for (int x = 0; x < shot.width(); ++x) {
+                        if (button.contains(x, y)) continue;
+                        const double dx = x + 0.5 - (place.x + half);
+                        const double dy = y + 0.5 - (place.y + half);
+                        const bool inDot = dx * dx + dy * dy < width * width / 4.0;
+                        wrong += shot.pixel(x, y) != (inDot ? Red : White);
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << "DrawWidth " << width << ", " << place.name << " at (" << place.x << ", "
+                                    << place.y << ")";
+            }
+        }
+    });
+}
+
 TEST(Canvas, LinesAndCirclesAreDrawWidthPixelsWide) {
     runProgram(canvasProgram, [](Driver& d) {
         auto& form = d.form<frmCanvas>();
