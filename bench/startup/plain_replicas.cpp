@@ -185,6 +185,9 @@ int main(int argc, char** argv) {
         QWidget form;
         replica.make(form);
         form.show();
+        // As the programs do: without a window manager to activate it, the focused button would
+        // not show as the default one.
+        form.activateWindow();
         return application.exec();
     }
     std::fprintf(stderr, "usage: %s Glintor|Listora|Tickwen|Tooldeck|Dotspray\n", argv[0]);

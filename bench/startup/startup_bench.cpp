@@ -203,11 +203,17 @@ int main(int argc, char** argv) {
     for (const char* name : {"Glintor", "Listora", "Tickwen", "Tooldeck", "Dotspray"}) {
         const fs::path program = starter.folder() / name;
         const std::string replica = name;
+        const auto replicaStart = [&starter, plain, replica] {
+            return starter.start(plain / "plain_replicas", replica.c_str());
+        };
         addFigures(
             figures, std::string(name) + " against its plain replica",
-            [&starter, program] { return starter.start(program); },
-            [&starter, plain, replica] { return starter.start(plain / "plain_replicas", replica.c_str()); }, 1.0, 0.5,
+            [&starter, program] { return starter.start(program); }, replicaStart, 1.0, 0.5,
             [&starter, program, plain, name] { checkSameWindow(starter, program, plain / "plain_replicas", name); });
+        // What plain Qt itself pays for the same window beyond the button window, against the
+        // programs' targets: a window with more controls than one button costs plain Qt more too.
+        addFigures(figures, std::string("the plain replica of ") + name + " against the button window", replicaStart,
+                   button, 1.1, 1.0);
     }
     figures.addMedian("Start-up of the programs against the button window", programFigures, bench::atMost(1.0));
     return figures.run();

@@ -26,14 +26,18 @@ constexpr Face faces[] = {
 
 // The first of a face's families that is installed, looked up once. Told of several families, Qt
 // sorts every installed font for the fallbacks of each font it loads, at once, which costs every
-// program's start; told of one, it does so only for a character that font lacks.
+// program's start; told of one, it does so only for a character that font lacks. The names are
+// looked up in the list of families as it stands: QFontDatabase::hasFamily would first ask
+// fontconfig what each name stands for, a substitution pass as dear as loading a font.
 QString installedFamily(std::size_t face) {
     static std::array<QString, std::size(faces)> found;
     if (found[face].isEmpty()) {
+        const QStringList installed = QFontDatabase::families();
         const auto& families = faces[face].families;
-        const auto installed = std::find_if(families.begin(), families.end() - 1,
-                                            [](const char* family) { return QFontDatabase::hasFamily(family); });
-        found[face] = QString::fromLatin1(*installed);
+        const auto first = std::find_if(families.begin(), families.end() - 1, [&installed](const char* family) {
+            return installed.contains(QLatin1String(family), Qt::CaseInsensitive);
+        });
+        found[face] = QString::fromLatin1(*first);
     }
     return found[face];
 }
