@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -227,12 +226,13 @@ TracePanel::TracePanel(QWidget* parent)
     button(follow_, "traceFollow", tr("Follo&w"), tr("Shows in the source the handler that runs now"));
     follow_->setCheckable(true);
 
-    auto* kindsMenu = new QMenu(kinds_);
-    kindsMenu->setObjectName(QStringLiteral("traceKindsMenu"));
+    // The kinds are the button's own actions, whose menu it makes each time it is pressed: the
+    // gallery opens without a menu that most sessions never show.
     const std::array<QString, lineKinds> kindNames{tr("&Events"), tr("&Property assignments"), tr("&Boxes"),
                                                    tr("&Forms"),  tr("&Drawing and printing"), tr("&Other calls")};
     for (std::size_t kind = 0; kind < kindNames.size(); ++kind) {
-        QAction* action = kindsMenu->addAction(kindNames[kind]);
+        auto* action = new QAction(kindNames[kind], kinds_);
+        kinds_->addAction(action);
         action->setCheckable(true);
         action->setChecked(true);
         action->setObjectName(QStringLiteral("traceKind%1").arg(kind));
@@ -241,7 +241,6 @@ TracePanel::TracePanel(QWidget* parent)
             applyKinds();
         });
     }
-    kinds_->setMenu(kindsMenu);
     kinds_->setPopupMode(QToolButton::InstantPopup);
 
     auto* findLabel = new QLabel(tr("F&ind:"));
