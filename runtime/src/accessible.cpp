@@ -24,6 +24,8 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Accelerator) return widget()->property(AccessKeyProperty).toString();
+        if (const auto* shows = dynamic_cast<const ShowsText*>(widget()); shows && kind == QAccessible::Name)
+            return shows->shownText();
         return QAccessibleWidget::text(kind);
     }
     // The children Qt lists, without the decorations painted over the widget.
@@ -71,9 +73,16 @@ void describeAs(QWidget& widget, QAccessible::Role role) {
 
 void describeAccessKey(QWidget& widget, const QString& key) { widget.setProperty(AccessKeyProperty, key); }
 
+void announceNewName(QWidget& widget) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(&widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void describeAsDecoration(QWidget& widget) { widget.setProperty(DecorationProperty, true); }
 
 QString shownCaption(const QString& caption) {
+    if (!caption.contains(QLatin1Char('&'))) return caption;
     QString shown;
     shown.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {

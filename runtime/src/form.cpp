@@ -48,6 +48,8 @@ FormState::FormState(const FormLayout& layout)
     client->surface.drawWidth = layout.DrawWidth;
     layoutPlace = QRect(toPixels(layout.Left), toPixels(layout.Top), toPixels(layout.Width), toPixels(layout.Height));
     window->setWindowState(windowStateFor(layout.WindowState));
+    changedShown_.setSingleShot(true);
+    QObject::connect(&changedShown_, &QTimer::timeout, [this] { showChangedNow(); });
 }
 
 void FormState::makeView() {
@@ -126,6 +128,28 @@ void FormState::focusFirstControl() {
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget, order[i]->widget);
     const auto first = std::find_if(order.begin(), order.end(), [](const ControlState* c) { return c->takesFocus(); });
     if (first != order.end()) (*first)->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void FormState::showChanged(QWidget& control) {
+    // A control not on the screen is painted whole when it comes there.
+    if (!control.isVisible()) return;
+    if (std::find(changed_.begin(), changed_.end(), &control) == changed_.end()) changed_.emplace_back(&control);
+    // A timer started on this thread, unlike a posted event, does not wake the loop.
+    if (!changedShown_.isActive()) changedShown_.start(0);
+}
+
+void FormState::showChangedNow() {
+    changedShown_.stop();
+    // All marked, then painted together by the last one's repaint: a repaint paints the widget it
+    // is asked for and whatever else waits in the window.
+    QWidget* last = nullptr;
+    for (const QPointer<QWidget>& control : changed_) {
+        if (!control || !control->isVisible()) continue;
+        if (last) last->update();
+        last = control;
+    }
+    changed_.clear();
+    if (last) last->repaint();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -251,6 +275,7 @@ void repaintNow(FormState& form) {
     noteProgramActed();
     // Everything that changed is painted now, and only that: what did not change shows already.
     form.client->surface.showWaiting();
+    form.showChangedNow();
     QCoreApplication::sendPostedEvents(form.window.get(), QEvent::UpdateRequest);
 }
 

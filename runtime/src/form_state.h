@@ -6,7 +6,9 @@
 
 #include <forms/form.h>
 
+#include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -75,6 +77,19 @@ public:
     std::vector<ControlState*> tabOrder() const;
     void nameByLabels();
     void focusFirstControl();
+
+    // A control that the runtime paints itself looks different now: it shows at the next pass of
+    // the event loop, or at once on Refresh. Qt's own update would post a request for every change,
+    // and each post wakes the event loop through the kernel: a loop that sets a caption and
+    // refreshes on every pass would pay for it on every pass.
+    void showChanged(QWidget& control);
+    // Paints the controls that look different now.
+    void showChangedNow();
+    bool changesWait() const { return !changed_.empty(); }
+
+private:
+    std::vector<QPointer<QWidget>> changed_;
+    QTimer changedShown_;
 };
 
 // The entry of the form's menu bar, or of an entry's drop-down, that a menu item shows as.

@@ -23,7 +23,10 @@ QWidget& windowOf(const Form& form) { return *detail::Access::state(form).window
 
 QWidget& clientOf(const Form& form) { return *detail::Access::state(form).client; }
 
-bool drawingWaits(const Form& form) { return detail::Access::state(form).client->surface.waiting(); }
+bool drawingWaits(const Form& form) {
+    const detail::FormState& state = detail::Access::state(form);
+    return state.client->surface.waiting() || state.changesWait();
+}
 std::int64_t surfaceBytes(const Form& form) { return detail::Access::state(form).client->surface.bytes(); }
 
 QMenuBar* menuBarOf(const Form& form) { return detail::Access::state(form).menuBar; }

@@ -56,12 +56,12 @@ public:
         named_ = &next;
         showCaption();
     }
-    void showColors() override { widget->update(); }
+    void showColors() override { showLook(); }
     void showFont() override {
         ControlState::showFont();
-        widget->update();
+        showLook();
     }
-    void showAlignment() { widget->update(); }
+    void showAlignment() { showLook(); }
 
     void moveFocusOn() const {
         const std::vector<ControlState*> order = Access::state(form).tabOrder();
@@ -77,6 +77,9 @@ public:
     }
 
 private:
+    // The label paints itself anew, as the form paints what changed.
+    void showLook() { Access::state(form).showChanged(*widget); }
+
     // Left of the control with its middle within the control's rows, or above it with its middle
     // within the control's columns.
     bool standsBeside(const QWidget& control) const {
@@ -93,7 +96,7 @@ private:
     ControlState* named_ = nullptr;
 };
 
-class LabelWidget : public QWidget {
+class LabelWidget : public QWidget, public ShowsText {
 public:
     // It paints every pixel of its own, so nothing under it need be painted first.
     LabelWidget(QWidget* parent, const LabelState& state) : QWidget(parent), state_(state) {
@@ -101,17 +104,24 @@ public:
     }
 
     // The caption as it paints, and its access key; a caption that changes often keeps its key.
-    void showCaption() {
+    // Says whether the key changed.
+    bool showCaption() {
         caption_ = toQString(state_.caption);
         const QKeySequence key =
             caption_.contains(QLatin1Char('&')) ? QKeySequence::mnemonic(caption_) : QKeySequence();
-        if (key == key_) return;
+        if (key == key_) return false;
         if (accessKey_) releaseShortcut(accessKey_);
         key_ = key;
         accessKey_ = key.isEmpty() ? 0 : grabShortcut(key);
+        return true;
     }
     const QString& caption() const { return caption_; }
     const QKeySequence& accessKey() const { return key_; }
+    // A label without a caption yet is named as its Name says.
+    QString shownText() const override {
+        const QString shown = shownCaption(caption_);
+        return shown.isEmpty() ? toQString(state_.name) : shown;
+    }
 
 protected:
     bool event(QEvent* event) override {
@@ -152,15 +162,16 @@ QWidget* LabelState::makeWidget(QWidget* parent) {
 
 void LabelState::showCaption() {
     LabelWidget& label = view();
-    label.showCaption();
-    label.update();
-    // A new name is announced to assistive technology. A label without a caption yet is named
-    // as its Name says, and names no other control.
-    const QString shown = shownCaption(label.caption());
+    const bool newKey = label.showCaption();
+    showLook();
+    // A new name is announced to assistive technology. A label without a caption yet names no
+    // other control.
+    announceNewName(label);
+    if (!newKey && !named_) return;
     const QString key = label.accessKey().toString(QKeySequence::NativeText);
-    label.setAccessibleName(shown.isEmpty() ? toQString(name) : shown);
-    describeAccessKey(label, key);
+    if (newKey) describeAccessKey(label, key);
     if (named_) {
+        const QString shown = shownCaption(label.caption());
         named_->widget->setAccessibleName(shown.isEmpty() ? toQString(named_->name) : shown);
         describeAccessKey(*named_->widget, key);
     }

@@ -8,12 +8,15 @@
 #include <forms/seam.h>
 
 #include <QComboBox>
+#include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 namespace {
 
 using forms::testing::BarPart;
+using forms::testing::differingPixels;
 using forms::testing::Driver;
 using forms::testing::journal;
 using forms::testing::Key;
@@ -250,6 +254,129 @@ TEST_F(ControlsTest, LabelsTakeNoFocusFromTabOrTheirAccessKeys) {
         EXPECT_EQ(visited, (std::vector<std::string>{"txtName", "txtCity", "cmdOk", "txtName"}));
         auto& form = d.form<frmLabels>();
         EXPECT_EQ(form.lblCity.TabIndex, 2) << "the layout's tab index is kept";
+    });
+}
+
+// Two labels whose look a click's handler changes, as the test asks.
+// clang-format off
+class frmLooks : public forms::Form {
+public:
+    frmLooks()
+        : Form({.Name = "frmLooks", .Caption = "Looks",
+                .Left = 1140, .Top = 1665, .Width = 6000, .Height = 3000}) {
+        cmdChange.Click = [this] { change(*this); };
+    }
+
+    std::function<void(frmLooks&)> change;
+    forms::CommandButton cmdChange{*this, {.Name = "cmdChange", .Caption = "&Change", .Left = 4200, .Top = 2160,
+                                           .Width = 1215, .Height = 495, .TabIndex = 0}};
+    forms::Label lblFirst{*this, {.Name = "lblFirst", .Caption = "First", .Left = 240, .Top = 240, .Width = 3600,
+                                  .Height = 495, .BorderStyle = 1}};
+    forms::Label lblSecond{*this, {.Name = "lblSecond", .Caption = "Second", .Left = 240, .Top = 1080,
+                                   .Width = 3600, .Height = 495}};
+};
+// clang-format on
+
+const forms::Program looksProgram{.Title = "Looks", .StartUpForm = forms::startUpForm<frmLooks>};
+
+struct LookCase {
+    const char* name;
+    std::function<void(frmLooks&)> change;
+    bool secondChanges;
+};
+
+class LabelLookTest : public ControlsTest, public ::testing::WithParamInterface<LookCase> {};
+
+// What code changes of a label is on the screen once the handler has returned, without Refresh:
+// the labels show as a fresh rendering of the form shows them.
+TEST_P(LabelLookTest, ReachesTheScreenOnceTheHandlerReturns) {
+    runProgram(looksProgram, [](Driver& d) {
+        auto& form = d.form<frmLooks>();
+        const forms::testing::Snapshot before = d.onScreen(form);
+        d.call([&form] { form.change = GetParam().change; });
+        d.click(form.cmdChange);
+        const forms::testing::Snapshot after = d.onScreen(form);
+        const forms::testing::Snapshot fresh = d.render(form);
+        for (const forms::Label* label : {&form.lblFirst, &form.lblSecond}) {
+            const forms::testing::PixelArea area = d.area(*label);
+            EXPECT_EQ(differingPixels(after, fresh, area), 0) << label->Name << " is not shown as it is now";
+            const bool changes = label == &form.lblFirst || GetParam().secondChanges;
+            EXPECT_EQ(differingPixels(after, before, area) > 0, changes) << label->Name;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, LabelLookTest,
+    ::testing::Values(LookCase{"ACaption", [](frmLooks& f) { f.lblFirst.Caption = "Changed"; }, false},
+                      LookCase{"TwoCaptions",
+                               [](frmLooks& f) {
+                                   f.lblFirst.Caption = "One";
+                                   f.lblSecond.Caption = "Two";
+                               },
+                               true},
+                      LookCase{"ACaptionTwice",
+                               [](frmLooks& f) {
+                                   f.lblFirst.Caption = "Passing by";
+                                   f.lblFirst.Caption = "Kept";
+                               },
+                               false},
+                      LookCase{"Colours",
+                               [](frmLooks& f) {
+                                   f.lblFirst.BackColor = forms::testing::Blue;
+                                   f.lblFirst.ForeColor = forms::testing::White;
+                               },
+                               false},
+                      LookCase{"Alignment", [](frmLooks& f) { f.lblFirst.Alignment = forms::Center; }, false},
+                      LookCase{"Font",
+                               [](frmLooks& f) {
+                                   f.lblFirst.Font = forms::Font{.Name = "Sans Serif", .Size = 14, .Bold = true};
+                               },
+                               false},
+                      LookCase{"WhileHidden",
+                               [](frmLooks& f) {
+                                   f.lblFirst.Visible = false;
+                                   f.lblFirst.Caption = "Back again";
+                                   f.lblFirst.Visible = true;
+                               },
+                               false}),
+    forms::testing::CaseName{});
+
+// The label as the screen shows it now, and as it renders afresh.
+QImage labelOnScreen(const forms::Label& label) {
+    const QWidget& widget = forms::seam::widgetOf(label);
+    const QWidget& window = *widget.window();
+    const QPoint at = widget.mapTo(&window, QPoint());
+    return window.screen()
+        ->grabWindow(window.winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+QImage labelRendered(const forms::Label& label) {
+    return forms::seam::widgetOf(label).grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Refresh puts a new caption on the screen at once, while its handler still runs and takes no
+// events; what changes after it shows once the handler returns.
+TEST_F(ControlsTest, RefreshShowsANewCaptionBeforeTheHandlerGoesOn) {
+    runProgram(looksProgram, [](Driver& d) {
+        auto& form = d.form<frmLooks>();
+        QImage before, refreshed, rendered;
+        d.call([&] {
+            form.change = [&](frmLooks& f) {
+                before = labelOnScreen(f.lblFirst);
+                f.lblFirst.Caption = "Refreshed";
+                f.Refresh();
+                refreshed = labelOnScreen(f.lblFirst);
+                rendered = labelRendered(f.lblFirst);
+                f.lblFirst.Caption = "After it";
+            };
+        });
+        d.click(form.cmdChange);
+        EXPECT_NE(refreshed, before) << "Refresh left the old caption on the screen";
+        EXPECT_EQ(refreshed, rendered) << "Refresh did not show the caption as it renders";
+        const forms::testing::Snapshot after = d.onScreen(form);
+        EXPECT_EQ(differingPixels(after, d.render(form), d.area(form.lblFirst)), 0);
     });
 }
 

@@ -30,7 +30,7 @@ QWidget& widgetOf(const Line& line);
 QWidget& windowOf(const Form& form);
 // The form's client area: its drawing surface, the parent of its controls.
 QWidget& clientOf(const Form& form);
-// Whether drawing on the form waits for its display frame to reach the screen.
+// Whether drawing on the form, or a control that looks different now, waits to reach the screen.
 bool drawingWaits(const Form& form);
 // What the form's drawing surface takes in memory, in bytes; 0 before anything is drawn.
 std::int64_t surfaceBytes(const Form& form);
