@@ -18,11 +18,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <typeindex>
 #include <vector>
@@ -55,9 +57,9 @@ public:
 
     // Starts writing to the open descriptor; path and program name the trace in what is said of it.
     void open(int fd, std::string path, std::string program);
-    // Adds one line to those gathered. False once the trace has ended (its reader went away, its
-    // file cannot take more): then it is closed.
-    bool send(const std::string& text);
+    // Adds one line to those gathered: indent blanks, then the pieces. False once the trace has
+    // ended (its reader went away, its file cannot take more): then it is closed.
+    bool send(std::size_t indent, std::initializer_list<std::string_view> pieces);
     // Sends what is gathered on: into the file, or to the writer, which counts a line as dropped
     // when its buffer is full.
     void flush();

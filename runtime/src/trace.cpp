@@ -82,20 +82,27 @@ std::string droppedNote(std::uint64_t lines) {
            " of the trace dropped here: its reader did not keep up)\n";
 }
 
-void line(const std::string& text) {
-    if (!currentRun().trace.send(std::string(2 * static_cast<std::size_t>(handlerNesting()), ' ') + text + '\n'))
-        traceOn = false;
+// One line, indented by how deeply handlers run inside each other, put together where the lines
+// are gathered: a loop that assigns a property on every pass builds no strings for its line.
+void line(std::initializer_list<std::string_view> pieces) {
+    if (!currentRun().trace.send(2 * static_cast<std::size_t>(handlerNesting()), pieces)) traceOn = false;
 }
 
-// Form1, or Form1.cmdExit: the owner of a property as the program's code names it.
-std::string nameOf(const State* owner) {
-    for (Form* form : loadedForms()) {
+// Form1, or Form1 and cmdExit: the owner of a property as the program's code names it, Form1.cmdExit.
+struct OwnerName {
+    std::string_view form;
+    std::string_view control; // empty for the form itself
+    std::string_view dot() const { return control.empty() ? std::string_view() : "."; }
+};
+
+OwnerName nameOf(const State* owner) {
+    for (const auto& [type, form] : currentRun().loaded) {
         const FormState& core = Access::state(*form);
-        if (static_cast<const State*>(&core) == owner) return form->Name;
+        if (static_cast<const State*>(&core) == owner) return {form->Name, {}};
         for (const Component* component : core.components)
-            if (&Access::state(*component) == owner) return form->Name + "." + component->Name;
+            if (&Access::state(*component) == owner) return {form->Name, component->Name};
     }
-    return "?";
+    return {"?", {}};
 }
 
 bool namesAColor(const char* name) {
@@ -111,7 +118,9 @@ std::string number(double value) {
 // A text between quotes on one line: line ends and every other control character (a NUL from the
 // clipboard, an escape that a terminal would obey) shown as an escape.
 std::string quoted(const std::string& text) {
-    std::string shown = "\"";
+    std::string shown;
+    shown.reserve(text.size() + 2);
+    shown += '"';
     for (const char c : text) {
         const auto code = static_cast<unsigned char>(c);
         if (c == '\n')
@@ -153,10 +162,12 @@ void TraceChannel::open(int fd, std::string path, std::string program) {
     }
 }
 
-bool TraceChannel::send(const std::string& text) {
+bool TraceChannel::send(std::size_t indent, std::initializer_list<std::string_view> pieces) {
     if (fd_ < 0) return false;
     if (gathered_.empty()) gatheredSince_ = std::chrono::steady_clock::now();
-    gathered_ += text;
+    gathered_.append(indent, ' ');
+    for (const std::string_view piece : pieces) gathered_ += piece;
+    gathered_ += '\n';
     lineEnds_.push_back(gathered_.size());
     if (gathered_.size() >= gatherBound) flush();
     if (ended_) {
@@ -309,7 +320,7 @@ void flushTrace() {
 }
 
 void traceLine(const std::string& text) {
-    if (traceOn) line(text);
+    if (traceOn) line({text});
 }
 
 std::string traceValue(const char*, const std::string& value) { return quoted(value); }
@@ -352,14 +363,22 @@ std::string traceValue(const char* name, const Variant& value) {
 
 void traceCall(const State* owner, const char* method, const std::vector<Variant>& arguments,
                const char* const* argumentNames) {
-    std::string text = (owner ? nameOf(owner) + "." : std::string()) + method + "(";
-    for (std::size_t i = 0; i < arguments.size(); ++i)
-        text += (i ? ", " : "") + traceValue(argumentNames ? argumentNames[i] : nullptr, arguments[i]);
-    line(text + ")");
+    std::string shown;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i) shown += ", ";
+        shown += traceValue(argumentNames ? argumentNames[i] : nullptr, arguments[i]);
+    }
+    if (!owner) {
+        line({method, "(", shown, ")"});
+        return;
+    }
+    const OwnerName name = nameOf(owner);
+    line({name.form, name.dot(), name.control, ".", method, "(", shown, ")"});
 }
 
 void traceAssignment(const State* owner, const char* property, const std::string& value) {
-    line(nameOf(owner) + "." + property + " = " + value);
+    const OwnerName name = nameOf(owner);
+    line({name.form, name.dot(), name.control, ".", property, " = ", value});
 }
 
 void traceEvent(const Form& form, const Component* control, const char* event, const char* const* argumentNames,
@@ -367,7 +386,7 @@ void traceEvent(const Form& form, const Component* control, const char* event, c
     if (!handlersRun()) return;
     std::string text = handlerName(form.Name, control ? control->Name : std::string(), event);
     for (std::size_t i = 0; i < arguments.size(); ++i) text += " " + std::string(argumentNames[i]) + "=" + arguments[i];
-    line(text);
+    line({text});
 }
 
 } // namespace forms::detail
