@@ -65,9 +65,12 @@ TEST(Sound, BeepsFasterThanTheBellJoinItInsteadOfQueueing) {
         EXPECT_EQ(server.soundingSamples(), 0u);
         d.click(form.cmdOnce);
         EXPECT_EQ(beepsAsked(), 1u);
+        // The first beep opens the sound library and connects, which takes a while on a busy
+        // machine: the quiet that counts is the one after the bell has sounded.
+        EXPECT_TRUE(d.waitUntil([&] { return server.soundsStarted() >= 1 && server.soundingSamples() > 0; }))
+            << "the bell did not reach the sink";
         server.waitForQuiet();
         EXPECT_EQ(server.soundsStarted(), 1);
-        EXPECT_GT(server.soundingSamples(), 0u) << "the bell did not reach the sink";
         d.click(form.cmdMany);
         EXPECT_TRUE(d.waitUntil([&] { return form.Beeps == 15; }));
         EXPECT_EQ(beepsAsked(), 16u);
