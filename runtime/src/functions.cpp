@@ -13,17 +13,6 @@ namespace {
 
 using Type = Variant::Type;
 
-// The argument x rounded to a whole number (halves to even), which must lie from low to high.
-int wholeWithin(const Variant& x, int low, int high, std::string_view argument) {
-    // Integer and Long values are whole already.
-    const bool whole = x.type() == Type::Integer || x.type() == Type::Long;
-    const double rounded = whole ? x.toNumber() : detail::roundHalfEven(x.toNumber());
-    if (rounded < low || rounded > high) {
-        throw Error::invalidArgument(argument, rounded, low, high);
-    }
-    return static_cast<int>(rounded);
-}
-
 // Bytes 10xxxxxx continue a UTF-8 code point; every other byte starts one.
 bool continuesCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -37,15 +26,6 @@ std::uint64_t mix(std::uint64_t z) {
 } // namespace
 
 namespace detail {
-
-// A 64-bit linear congruential generator (Knuth's constants): small, full period, and its high
-// bits, the ones taken, are its best. 24 of them fill a float's mantissa, so the quotient is exact
-// and stays below 1.
-float RandomGenerator::next() {
-    ++taken_;
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<float>(state_ >> 40) / 16777216.0f;
-}
 
 void RandomGenerator::restart() {
     state_ = fixedSeed;
@@ -89,24 +69,8 @@ Variant lastChars(const Variant& s, const Variant& n) {
     return Variant::text(text.substr(start));
 }
 
-Variant wholePart(const Variant& x) {
-    switch (x.type()) {
-    case Type::Empty:
-        return Variant::integer(0);
-    case Type::Integer:
-    case Type::Long:
-        return x;
-    case Type::Single:
-        return Variant::single(std::floor(static_cast<float>(x.toNumber()))); // exact: a Single's own value
-    default:
-        return Variant::doubleValue(std::floor(x.toNumber())); // a Double, or the Double a text reads as
-    }
-}
-
-Variant roundToInteger(const Variant& x) { return x.toInteger(); }
-
 Variant paletteColor(const Variant& n) {
-    const int number = wholeWithin(n, 0, 15, "palette colour");
+    const int number = detail::wholeWithin(n, 0, 15, "palette colour");
     // The greys break the bit rule: 7 is light grey and 8, which the rule would make black, dark grey.
     if (number == 7) {
         return Variant::longValue(0x00C0C0C0);
@@ -119,11 +83,6 @@ Variant paletteColor(const Variant& n) {
     const Color green = (number & 2) != 0 ? level : 0;
     const Color blue = (number & 1) != 0 ? level : 0;
     return Variant::longValue(red | green << 8 | blue << 16);
-}
-
-Variant rgbColor(const Variant& r, const Variant& g, const Variant& b) {
-    return Variant::longValue(wholeWithin(r, 0, 255, "red") | wholeWithin(g, 0, 255, "green") << 8 |
-                              wholeWithin(b, 0, 255, "blue") << 16);
 }
 
 Variant nextRandom() { return Variant::single(detail::currentRun().random.next()); }

@@ -24,8 +24,16 @@ namespace forms::detail {
 namespace {
 
 std::unique_ptr<Run>& runSlot() {
-    static std::unique_ptr<Run> run = std::make_unique<Run>();
+    static std::unique_ptr<Run> run;
     return run;
+}
+
+// A new run: nothing that the one before set, drew or counted reaches it. The one before goes
+// only once the new one is going on, so that what it lets go of finds the new one.
+void beginRun() {
+    auto fresh = std::make_unique<Run>();
+    runGoingOn.store(fresh.get(), std::memory_order_release);
+    runSlot() = std::move(fresh);
 }
 
 int innermostLoopBase() {
@@ -62,7 +70,14 @@ void report(const std::string& description) {
 
 } // namespace
 
-Run& currentRun() { return *runSlot(); }
+std::atomic<Run*> runGoingOn{nullptr};
+
+Run& firstRun() {
+    // Begun once, by whichever thread asks first.
+    static const bool begun = (beginRun(), true);
+    static_cast<void>(begun);
+    return *runGoingOn.load(std::memory_order_acquire);
+}
 
 void complain(const std::string& what) {
     const std::string line = currentProgram().Title + ": " + what + "\n";
@@ -236,8 +251,7 @@ int run(const Program& program, int argc, char** argv) {
     }
     useStandardLook();
 
-    // A new run: nothing that the one before set, drew or counted reaches it.
-    runSlot() = std::make_unique<Run>();
+    beginRun();
     Run& thisRun = currentRun();
     thisRun.program = &program;
     // Registered after the run's own slot exists, so that it runs before the slot is destroyed.

@@ -8,8 +8,14 @@ namespace forms::detail {
 // know the sequence runs one of its own, so that the program's is neither reseeded nor advanced by it.
 class RandomGenerator {
 public:
-    // Single precision, in [0, 1).
-    float next();
+    // Single precision, in [0, 1). A 64-bit linear congruential generator (Knuth's constants):
+    // small, full period, and its high bits, the ones taken, are its best. 24 of them fill a
+    // float's mantissa, so the quotient is exact and stays below 1.
+    float next() {
+        ++taken_;
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<float>(state_ >> 40) / 16777216.0f;
+    }
     // Back to the fixed start, where every new generator stands: the sequence that a program that
     // never reseeds draws.
     void restart();

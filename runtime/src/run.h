@@ -165,7 +165,13 @@ struct Run {
 };
 
 // The run going on, or after it has ended the last one, until the next begins; before the first
-// run, one that no program holds.
-Run& currentRun();
+// run, one that no program holds. Drawing and random numbers reach it on every call, so it is one
+// pointer read; a test's thread reads it too.
+extern std::atomic<Run*> runGoingOn;
+Run& firstRun();
+inline Run& currentRun() {
+    Run* run = runGoingOn.load(std::memory_order_acquire);
+    return run ? *run : firstRun();
+}
 
 } // namespace forms::detail

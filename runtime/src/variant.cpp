@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -113,81 +112,6 @@ std::string formatFloating(double number, int significant) {
         }
     }
     return result;
-}
-
-// "+" joins, and comparisons compare bytes, when a text meets a text or an empty value.
-bool textual(const Variant& a, const Variant& b) {
-    const auto textOrEmpty = [](const Variant& v) { return v.type() == Type::Text || v.isEmpty(); };
-    return (a.type() == Type::Text || b.type() == Type::Text) && textOrEmpty(a) && textOrEmpty(b);
-}
-
-// The wider of the two in the order Integer, Long, Single, Double; a Single cannot hold every
-// Long, so the two together make a Double.
-Type widerType(Type a, Type b) {
-    if ((a == Type::Long && b == Type::Single) || (a == Type::Single && b == Type::Long)) {
-        return Type::Double;
-    }
-    return std::max(a, b);
-}
-
-// A value as arithmetic takes it, as numericOperand gives it, without making a variant of it.
-struct Operand {
-    Type type;
-    double number; // exact for every type, whole for Integer and Long
-};
-
-Operand operandOf(const Variant& v) {
-    switch (v.type()) {
-    case Type::Empty:
-        return {Type::Integer, 0};
-    case Type::Text:
-        return {Type::Double, v.toNumber()};
-    default:
-        return {v.type(), v.toNumber()};
-    }
-}
-
-// Results widen instead of wrapping: Integer to Long to Double.
-Variant wholeResult(std::int64_t result, Type type) {
-    if (type == Type::Integer && std::in_range<std::int16_t>(result)) {
-        return Variant::integer(static_cast<std::int16_t>(result));
-    }
-    if (std::in_range<std::int32_t>(result)) {
-        return Variant::longValue(static_cast<std::int32_t>(result));
-    }
-    return Variant::doubleValue(static_cast<double>(result));
-}
-
-// Computed in double, which rounds a float operation's result exactly as float arithmetic would;
-// a result beyond the float range widens to Double.
-Variant singleResult(double result) {
-    if (std::abs(result) <= std::numeric_limits<float>::max()) {
-        return Variant::single(static_cast<float>(result));
-    }
-    return Variant::doubleValue(result);
-}
-
-template <class Operation> Variant arithmetic(const Variant& a, const Variant& b, Operation operation) {
-    const Operand x = operandOf(a);
-    const Operand y = operandOf(b);
-    const Type type = widerType(x.type, y.type);
-    if (type == Type::Integer || type == Type::Long) {
-        return wholeResult(operation(static_cast<std::int64_t>(x.number), static_cast<std::int64_t>(y.number)), type);
-    }
-    if (type == Type::Single) {
-        return singleResult(operation(x.number, y.number));
-    }
-    return Variant::doubleValue(operation(x.number, y.number)); // Error 6 on overflow
-}
-
-int compare(const Variant& a, const Variant& b) {
-    if (textual(a, b)) {
-        const int order = a.toText().compare(b.toText()); // by bytes, as unsigned chars
-        return (order > 0) - (order < 0);
-    }
-    const double x = a.toNumber();
-    const double y = b.toNumber();
-    return (x > y) - (x < y);
 }
 
 } // namespace
@@ -329,7 +253,7 @@ LeadingNumber leadingNumber(std::string_view text) {
 
 } // namespace detail
 
-void Variant::notFinite(double number, const char* type) { throw Error::overflow(number, type); }
+void detail::overflowed(double value, const char* type) { throw Error::overflow(value, type); }
 
 bool Variant::isNumeric() const { return type_ != Type::Text || numberInText(text_).has_value(); }
 
@@ -360,41 +284,6 @@ std::string Variant::toText() const {
     }
 }
 
-namespace {
-// The number rounded to a whole one (halves to even) in the type's bounds, else Error 6.
-template <class Whole> Whole roundedWithin(const Variant& v, std::string_view type) {
-    // Integer and Long values are whole already.
-    if (v.type() == Type::Integer || (v.type() == Type::Long && sizeof(Whole) == sizeof(std::int32_t)))
-        return static_cast<Whole>(v.toNumber());
-    const double rounded = detail::roundHalfEven(v.toNumber());
-    if (rounded < std::numeric_limits<Whole>::min() || rounded > std::numeric_limits<Whole>::max()) {
-        throw Error::overflow(rounded, type);
-    }
-    return static_cast<Whole>(rounded);
-}
-} // namespace
-
-Variant Variant::toInteger() const { return integer(integerValue()); }
-
-Variant Variant::toLong() const { return longValue(longNumber()); }
-
-Variant Variant::toSingle() const { return single(singleNumber()); }
-
-Variant Variant::toDouble() const { return doubleValue(toNumber()); }
-
-std::int16_t Variant::integerValue() const { return roundedWithin<std::int16_t>(*this, "an Integer"); }
-
-std::int32_t Variant::longNumber() const { return roundedWithin<std::int32_t>(*this, "a Long"); }
-
-float Variant::singleNumber() const {
-    if (type_ == Type::Single) return static_cast<float>(number_);
-    const double number = toNumber();
-    if (std::abs(number) > std::numeric_limits<float>::max()) {
-        throw Error::overflow(number, "a Single");
-    }
-    return static_cast<float>(number);
-}
-
 namespace detail {
 
 Variant numericOperand(const Variant& v) {
@@ -423,52 +312,26 @@ Variant toType(const Variant& v, Variant::Type kind) {
     }
 }
 
+Variant joined(const Variant& a, const Variant& b) { return Variant::text(a.toText() + b.toText()); }
+
+int compareTexts(const Variant& a, const Variant& b) {
+    const int order = a.toText().compare(b.toText()); // by bytes, as unsigned chars
+    return (order > 0) - (order < 0);
+}
+
 } // namespace detail
 
-Variant operator+(const Variant& a, const Variant& b) {
-    if (textual(a, b)) {
-        return Variant::text(a.toText() + b.toText());
-    }
-    return arithmetic(a, b, std::plus<>());
-}
-
-Variant operator-(const Variant& a, const Variant& b) { return arithmetic(a, b, std::minus<>()); }
-
-Variant operator*(const Variant& a, const Variant& b) { return arithmetic(a, b, std::multiplies<>()); }
-
-Variant operator/(const Variant& a, const Variant& b) {
-    const Operand x = operandOf(a);
-    const Operand y = operandOf(b);
-    if (y.number == 0) {
-        throw Error::divisionByZero(x.number);
-    }
-    const double quotient = x.number / y.number;
-    // Single precision is kept only where neither side brought more.
-    const auto narrow = [](Type t) { return t == Type::Integer || t == Type::Single; };
-    if (narrow(x.type) && narrow(y.type) && (x.type == Type::Single || y.type == Type::Single)) {
-        return singleResult(quotient);
-    }
-    return Variant::doubleValue(quotient); // Error 6 on overflow
-}
-
 Variant operator-(const Variant& a) {
-    const Operand x = operandOf(a);
+    const detail::Operand x = detail::operandOf(a);
     switch (x.type) {
     case Type::Integer:
     case Type::Long:
-        return wholeResult(-static_cast<std::int64_t>(x.number), x.type); // -(-32768) widens to Long
+        return detail::wholeResult(-static_cast<std::int64_t>(x.number), x.type); // -(-32768) widens to Long
     case Type::Single:
         return Variant::single(static_cast<float>(-x.number));
     default:
         return Variant::doubleValue(-x.number);
     }
 }
-
-bool operator==(const Variant& a, const Variant& b) { return compare(a, b) == 0; }
-bool operator!=(const Variant& a, const Variant& b) { return compare(a, b) != 0; }
-bool operator<(const Variant& a, const Variant& b) { return compare(a, b) < 0; }
-bool operator>(const Variant& a, const Variant& b) { return compare(a, b) > 0; }
-bool operator<=(const Variant& a, const Variant& b) { return compare(a, b) <= 0; }
-bool operator>=(const Variant& a, const Variant& b) { return compare(a, b) >= 0; }
 
 } // namespace forms

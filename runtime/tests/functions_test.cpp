@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <string>
 #include <vector>
@@ -196,6 +199,44 @@ TEST(WholePart, GreatestWholeNumberNotAboveKeepingTheType) {
         EXPECT_EQ(whole.toText(), c.expected) << c.input.toText();
     }
     EXPECT_EQ(errorOf([] { forms::wholePart("x"); }), 13);
+}
+
+// The numbers where whole and fractional ones meet: zeros of both signs, the smallest numbers,
+// each power of two from 2 to the -30 up to beyond every fraction of the type with its neighbours
+// above and below, halves and the largest numbers; positive and negative.
+template <class Number> std::vector<Number> wholePartEdges() {
+    std::vector<Number> edges = {Number(0),
+                                 Number(0.5),
+                                 Number(1.5),
+                                 std::numeric_limits<Number>::denorm_min(),
+                                 std::numeric_limits<Number>::min(),
+                                 std::numeric_limits<Number>::max()};
+    for (int exponent = -30; exponent <= std::numeric_limits<Number>::digits + 2; ++exponent) {
+        const Number power = std::ldexp(Number(1), exponent);
+        const Number infinity = std::numeric_limits<Number>::infinity();
+        edges.insert(edges.end(), {std::nextafter(power, Number(0)), power, std::nextafter(power, infinity),
+                                   power + Number(0.5), power - Number(0.5)});
+    }
+    const std::size_t positive = edges.size();
+    for (std::size_t i = 0; i < positive; ++i) edges.push_back(-edges[i]);
+    return edges;
+}
+
+// A Single's or a Double's whole part is worked out inline without the C library; it agrees with
+// the C library's floor bit for bit, the sign of a zero included.
+TEST(WholePart, AgreesWithTheCLibrarysFloorBitForBit) {
+    for (const float x : wholePartEdges<float>()) {
+        const Variant whole = forms::wholePart(x);
+        ASSERT_EQ(whole.type(), Type::Single) << x;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(whole.singleNumber()), std::bit_cast<std::uint32_t>(std::floor(x)))
+            << std::setprecision(9) << x << " gave " << whole.singleNumber();
+    }
+    for (const double x : wholePartEdges<double>()) {
+        const Variant whole = forms::wholePart(x);
+        ASSERT_EQ(whole.type(), Type::Double) << x;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(whole.toNumber()), std::bit_cast<std::uint64_t>(std::floor(x)))
+            << std::setprecision(17) << x << " gave " << whole.toNumber();
+    }
 }
 
 TEST(RoundToInteger, NearestHalvesToEvenWithin16Bits) {

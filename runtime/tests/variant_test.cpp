@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -327,7 +328,8 @@ struct ArithmeticCase {
     int error = 0;
 };
 
-Variant apply(const Variant& a, char operation, const Variant& b) {
+// a and b of one type, variants or C++ numbers, with one of the four operations.
+template <class Number> Number apply(const Number& a, char operation, const Number& b) {
     switch (operation) {
     case '+':
         return a + b;
@@ -451,6 +453,112 @@ TEST(VariantArithmetic, DivisionGivesDoubleUnlessSinglesMeetSinglesOrIntegers) {
     });
 }
 
+// What C++'s own arithmetic gives for two numbers of the variant's types: the operation in the
+// type the variant's rules choose (whole numbers in 64 bits, then widened to Long or Double by
+// range; a Single beyond the float range widens to Double), or the error it raises.
+struct NativeResult {
+    Type type;
+    double number;
+    int error = 0;
+};
+
+NativeResult nativeResult(const Variant& a, char operation, const Variant& b) {
+    const Type ta = a.type();
+    const Type tb = b.type();
+    const double x = a.toNumber();
+    const double y = b.toNumber();
+    const auto whole = [](Type t) { return t == Type::Integer || t == Type::Long; };
+    const auto narrow = [](Type t) { return t == Type::Integer || t == Type::Single; };
+    if (operation == '/' && y == 0) return {Type::Double, 0, 11};
+    const bool single = operation == '/' ? narrow(ta) && narrow(tb) && (ta == Type::Single || tb == Type::Single)
+                                         : narrow(ta) && narrow(tb) && !(ta == Type::Integer && tb == Type::Integer);
+    if (operation != '/' && whole(ta) && whole(tb)) {
+        const std::int64_t result = apply(static_cast<std::int64_t>(x), operation, static_cast<std::int64_t>(y));
+        if (ta == Type::Integer && tb == Type::Integer && result >= -32768 && result <= 32767)
+            return {Type::Integer, static_cast<double>(result)};
+        if (result >= std::numeric_limits<std::int32_t>::min() && result <= std::numeric_limits<std::int32_t>::max())
+            return {Type::Long, static_cast<double>(result)};
+        return {Type::Double, static_cast<double>(result)};
+    }
+    const double wide = apply(x, operation, y);
+    if (single && std::abs(wide) <= std::numeric_limits<float>::max())
+        return {Type::Single, apply(static_cast<float>(x), operation, static_cast<float>(y))};
+    if (!std::isfinite(wide)) return {Type::Double, 0, 6};
+    return {Type::Double, wide};
+}
+
+// All six comparisons of a with b, and b < a, agree with the order: -1 a below b, 0 equal, 1 a above b.
+void expectOrder(const Variant& a, const Variant& b, int order) {
+    const std::string what = a.toText() + " vs " + b.toText();
+    EXPECT_EQ(a == b, order == 0) << what;
+    EXPECT_EQ(a != b, order != 0) << what;
+    EXPECT_EQ(a < b, order < 0) << what;
+    EXPECT_EQ(a > b, order > 0) << what;
+    EXPECT_EQ(a <= b, order <= 0) << what;
+    EXPECT_EQ(a >= b, order >= 0) << what;
+    EXPECT_EQ(b<a, order> 0) << what; // and the other way round
+}
+
+// Arithmetic and comparison on numbers are worked out inline where the program computes: every
+// pair of number types, at the edges where a result widens or overflows, with zeros of both signs
+// and the smallest numbers, agrees with C++'s own arithmetic bit for bit (a negative zero stays
+// one, a whole number's zero is never negative).
+TEST(VariantArithmetic, NumberPairsAgreeWithNativeArithmetic) {
+    constexpr float largestSingle = std::numeric_limits<float>::max();
+    const std::vector<Variant> values = {
+        0,
+        1,
+        -1,
+        181,
+        182,
+        32767,
+        -32768, // 181 * 181 fits 16 bits, 182 * 182 does not
+        Variant::longValue(0),
+        Variant::longValue(-7),
+        Variant::longValue(46341),
+        Variant::longValue(65536),
+        Variant::longValue(2147483647),
+        Variant::longValue(-2147483647 - 1),
+        0.0f,
+        -0.0f,
+        0.1f,
+        -2.5f,
+        16777216.0f,
+        3e38f,
+        -largestSingle,
+        std::numeric_limits<float>::denorm_min(),
+        0.0,
+        -0.0,
+        0.1,
+        -2.5,
+        1e308,
+        -1e308,
+        std::numeric_limits<double>::denorm_min(),
+    };
+    for (const Variant& a : values) {
+        for (const Variant& b : values) {
+            for (const char operation : {'+', '-', '*', '/'}) {
+                const std::string what = a.toText() + ' ' + operation + ' ' + b.toText() + " of types " +
+                                         std::to_string(static_cast<int>(a.type())) + ", " +
+                                         std::to_string(static_cast<int>(b.type()));
+                const NativeResult expected = nativeResult(a, operation, b);
+                if (expected.error != 0) {
+                    EXPECT_EQ(errorOf([&] { apply(a, operation, b); }), expected.error) << what;
+                    continue;
+                }
+                const Variant result = apply(a, operation, b);
+                EXPECT_EQ(result.type(), expected.type) << what;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(result.toNumber()),
+                          std::bit_cast<std::uint64_t>(expected.number))
+                    << what << " gave " << result.toNumber() << ", not " << expected.number;
+            }
+            const double x = a.toNumber();
+            const double y = b.toNumber();
+            expectOrder(a, b, (x > y) - (x < y));
+        }
+    }
+}
+
 TEST(VariantArithmetic, Negation) {
     const std::vector<Typed> cases = {
         {-Variant(5), Type::Integer, "-5"},      {-Variant(-32767), Type::Integer, "32767"},
@@ -497,14 +605,7 @@ TEST(VariantComparison, AllSixOperatorsAgreeWithTheOrder) {
         {"\xC3\xA9", "z", 1}, // bytes compare unsigned: UTF-8 letters sort after ASCII
     };
     for (const ComparisonCase& c : cases) {
-        const std::string what = c.a.toText() + " vs " + c.b.toText();
-        EXPECT_EQ(c.a == c.b, c.order == 0) << what;
-        EXPECT_EQ(c.a != c.b, c.order != 0) << what;
-        EXPECT_EQ(c.a < c.b, c.order < 0) << what;
-        EXPECT_EQ(c.a > c.b, c.order > 0) << what;
-        EXPECT_EQ(c.a <= c.b, c.order <= 0) << what;
-        EXPECT_EQ(c.a >= c.b, c.order >= 0) << what;
-        EXPECT_EQ(c.b<c.a, c.order> 0) << what; // and the other way round
+        expectOrder(c.a, c.b, c.order);
     }
 }
 

@@ -6,6 +6,12 @@
 
 #include "forms/variant.h"
 
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
 #pragma GCC visibility push(default) // seen outside the runtime, which hides the rest
 
 namespace forms {
@@ -20,17 +26,60 @@ Variant textValue(const Variant& s);
 // The last n characters of s (counted in code points); all of it when n is at least its length.
 Variant lastChars(const Variant& s, const Variant& n);
 
+namespace detail {
+
+// The greatest whole number not above x, without a call into the C library: handlers take whole
+// parts in their inner loops. A number as large as 2 to the power of the mantissa's width is whole
+// already; a zero keeps its sign.
+template <std::floating_point Number> [[gnu::always_inline]] inline Number wholeBelow(Number x) {
+    constexpr Number allWhole = Number(std::uint64_t{1} << (std::numeric_limits<Number>::digits - 1));
+    using Whole = std::conditional_t<sizeof(Number) == sizeof(float), std::int32_t, std::int64_t>;
+    if (!(std::abs(x) < allWhole) || x == 0) return x;
+    const auto truncated = static_cast<Number>(static_cast<Whole>(x)); // toward zero
+    return truncated > x ? truncated - 1 : truncated;
+}
+
+// The argument x rounded to a whole number (halves to even), which must lie from low to high;
+// Error 5 names the argument otherwise.
+[[gnu::always_inline]] inline int wholeWithin(const Variant& x, int low, int high, const char* argument) {
+    // Integer and Long values are whole already.
+    const bool whole = x.type() == Variant::Type::Integer || x.type() == Variant::Type::Long;
+    const double rounded = whole ? x.toNumber() : roundHalfEven(x.toNumber());
+    if (rounded < low || rounded > high) [[unlikely]]
+        throw Error::invalidArgument(argument, rounded, low, high);
+    return static_cast<int>(rounded);
+}
+
+} // namespace detail
+
 // The greatest whole number not above x, in x's own number type (a text gives a Double).
-Variant wholePart(const Variant& x);
+[[gnu::always_inline]] inline Variant wholePart(const Variant& x) {
+    switch (x.type()) {
+    case Variant::Type::Empty:
+        return Variant::integer(0);
+    case Variant::Type::Integer:
+    case Variant::Type::Long:
+        return x;
+    case Variant::Type::Single: // exact: a Single's own value
+        return Variant::single(detail::wholeBelow(static_cast<float>(x.toNumber())));
+    default: // a Double, or the Double a text reads as
+        return Variant::doubleValue(detail::wholeBelow(x.toNumber()));
+    }
+}
 
 // The nearest 16-bit Integer, halves to even; Error 6 out of range.
-Variant roundToInteger(const Variant& x);
+[[gnu::always_inline]] inline Variant roundToInteger(const Variant& x) { return x.toInteger(); }
 
 // One of the sixteen standard VGA colours, by its number 0 to 15, as a Long.
 Variant paletteColor(const Variant& n);
 
 // r + 256 g + 65536 b, each from 0 to 255, as a Long.
-Variant rgbColor(const Variant& r, const Variant& g, const Variant& b);
+[[gnu::always_inline]] inline Variant rgbColor(const Variant& r, const Variant& g, const Variant& b) {
+    const int red = detail::wholeWithin(r, 0, 255, "red");
+    const int green = detail::wholeWithin(g, 0, 255, "green");
+    const int blue = detail::wholeWithin(b, 0, 255, "blue");
+    return Variant::longValue(red | green << 8 | blue << 16);
+}
 
 // The next number of the runtime's generator, a Single in [0, 1). Without a reseed every run gives
 // the same sequence.

@@ -114,32 +114,66 @@ concept PropertyOperands =
     (detail::isProperty<A> ||
      detail::isProperty<B>)&&std::constructible_from<Variant, const A&>&& std::constructible_from<Variant, const B&>;
 
-template <class A, class B>
-requires PropertyOperands<A, B> Variant operator+(const A& a, const B& b) { return Variant(a) + Variant(b); }
-template <class A, class B>
-requires PropertyOperands<A, B> Variant operator-(const A& a, const B& b) { return Variant(a) - Variant(b); }
-template <class A, class B>
-requires PropertyOperands<A, B> Variant operator*(const A& a, const B& b) { return Variant(a) * Variant(b); }
-template <class A, class B>
-requires PropertyOperands<A, B> Variant operator/(const A& a, const B& b) { return Variant(a) / Variant(b); }
-template <class A, class B>
-requires PropertyOperands<A, B>
-bool operator==(const A& a, const B& b) { return Variant(a) == Variant(b); }
-template <class A, class B>
-requires PropertyOperands<A, B>
-bool operator!=(const A& a, const B& b) { return Variant(a) != Variant(b); }
+namespace detail {
+// An operand as a variant: a variant itself is read where it stands, without a copy.
+template <class T> [[gnu::always_inline]] inline decltype(auto) asVariant(const T& value) {
+    if constexpr (std::is_same_v<T, Variant>)
+        return (value);
+    else
+        return Variant(value);
+}
+} // namespace detail
+
 template <class A, class B>
 requires PropertyOperands<A, B>
-bool operator<(const A& a, const B& b) { return Variant(a) < Variant(b); }
+[[gnu::always_inline]] inline Variant operator+(const A& a, const B& b) {
+    return detail::asVariant(a) + detail::asVariant(b);
+}
 template <class A, class B>
 requires PropertyOperands<A, B>
-bool operator>(const A& a, const B& b) { return Variant(a) > Variant(b); }
+[[gnu::always_inline]] inline Variant operator-(const A& a, const B& b) {
+    return detail::asVariant(a) - detail::asVariant(b);
+}
 template <class A, class B>
 requires PropertyOperands<A, B>
-bool operator<=(const A& a, const B& b) { return Variant(a) <= Variant(b); }
+[[gnu::always_inline]] inline Variant operator*(const A& a, const B& b) {
+    return detail::asVariant(a) * detail::asVariant(b);
+}
 template <class A, class B>
 requires PropertyOperands<A, B>
-bool operator>=(const A& a, const B& b) { return Variant(a) >= Variant(b); }
+[[gnu::always_inline]] inline Variant operator/(const A& a, const B& b) {
+    return detail::asVariant(a) / detail::asVariant(b);
+}
+template <class A, class B>
+requires PropertyOperands<A, B>
+[[gnu::always_inline]] inline bool operator==(const A& a, const B& b) {
+    return detail::asVariant(a) == detail::asVariant(b);
+}
+template <class A, class B>
+requires PropertyOperands<A, B>
+[[gnu::always_inline]] inline bool operator!=(const A& a, const B& b) {
+    return detail::asVariant(a) != detail::asVariant(b);
+}
+template <class A, class B>
+requires PropertyOperands<A, B>
+[[gnu::always_inline]] inline bool operator<(const A& a, const B& b) {
+    return detail::asVariant(a) < detail::asVariant(b);
+}
+template <class A, class B>
+requires PropertyOperands<A, B>
+[[gnu::always_inline]] inline bool operator>(const A& a, const B& b) {
+    return detail::asVariant(a) > detail::asVariant(b);
+}
+template <class A, class B>
+requires PropertyOperands<A, B>
+[[gnu::always_inline]] inline bool operator<=(const A& a, const B& b) {
+    return detail::asVariant(a) <= detail::asVariant(b);
+}
+template <class A, class B>
+requires PropertyOperands<A, B>
+[[gnu::always_inline]] inline bool operator>=(const A& a, const B& b) {
+    return detail::asVariant(a) >= detail::asVariant(b);
+}
 
 // The arguments of the mouse events, by name.
 inline constexpr std::array<const char*, 4> MouseArguments{"Button", "Shift", "X", "Y"};

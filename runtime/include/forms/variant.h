@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,11 @@ inline constexpr std::int16_t True = -1;
 inline constexpr std::int16_t False = 0;
 
 class Variant;
+
+namespace detail {
+// Error 6 for a number that the type cannot hold, kept out of the callers' way.
+[[noreturn]] void overflowed(double value, const char* type);
+} // namespace detail
 
 // What the runtime's properties look like from here: a value type and a getter, of a value that
 // makes a variant (a number, a truth value or a text; not a font or a picture).
@@ -138,11 +144,11 @@ public:
     // Error 6 for an infinity or NaN.
     Variant(float number) : type_(Type::Single), number_(number) {
         if (!std::isfinite(number)) [[unlikely]]
-            notFinite(number, "a Single");
+            detail::overflowed(number, "a Single");
     }
     Variant(double number) : type_(Type::Double), number_(number) {
         if (!std::isfinite(number)) [[unlikely]]
-            notFinite(number, "a Double");
+            detail::overflowed(number, "a Double");
     }
     Variant(const char* text) : type_(Type::Text), text_(text) {}
     Variant(std::string text) : type_(Type::Text), text_(std::move(text)) {}
@@ -166,15 +172,21 @@ public:
 
     // Empty 0; a text that is no number is Error 13
     double toNumber() const { return type_ == Type::Text ? textNumber() : number_; }
-    std::string toText() const; // Empty ""; numbers without a blank in front
-    Variant toInteger() const;  // halves to even; Error 6 outside 16 bits
-    Variant toLong() const;     // halves to even; Error 6 outside 32 bits
-    Variant toSingle() const;   // Error 6 beyond the range of a float
-    Variant toDouble() const;
+    std::string toText() const;                                   // Empty ""; numbers without a blank in front
+    Variant toInteger() const { return integer(integerValue()); } // halves to even; Error 6 outside 16 bits
+    Variant toLong() const { return longValue(longNumber()); }    // halves to even; Error 6 outside 32 bits
+    Variant toSingle() const { return single(singleNumber()); }   // Error 6 beyond the range of a float
+    Variant toDouble() const { return doubleValue(toNumber()); }
 
     std::int16_t integerValue() const;
     std::int32_t longNumber() const;
-    float singleNumber() const;
+    float singleNumber() const {
+        if (type_ == Type::Single) return static_cast<float>(number_);
+        const double number = toNumber();
+        if (std::abs(number) > std::numeric_limits<float>::max()) [[unlikely]]
+            detail::overflowed(number, "a Single");
+        return static_cast<float>(number);
+    }
 
 private:
     // A number of any of the four types is exact as a double; Empty keeps 0.
@@ -184,7 +196,6 @@ private:
         number_ = number;
     }
     double textNumber() const;
-    [[noreturn]] static void notFinite(double number, const char* type);
 
     Type type_ = Type::Empty;
     union {
@@ -193,18 +204,160 @@ private:
     };
 };
 
-Variant operator+(const Variant& a, const Variant& b);
-Variant operator-(const Variant& a, const Variant& b);
-Variant operator*(const Variant& a, const Variant& b);
-Variant operator/(const Variant& a, const Variant& b);
+namespace detail {
+
+// Rounds halves to even without depending on the floating-point environment's rounding mode, and
+// without a call: every conversion to a whole number rounds so.
+[[gnu::always_inline]] inline double roundHalfEven(double number) {
+    // From 2 to the 52 on every double is whole, and so are infinities; NaN stays NaN.
+    constexpr double allWhole = 4503599627370496.0;
+    if (!(std::abs(number) < allWhole)) return number;
+    // Both exact below 2 to the 52: the whole part toward zero, and what is left, within (-1, 1).
+    const auto whole = static_cast<std::int64_t>(number);
+    const double rest = number - static_cast<double>(whole);
+    const bool odd = (whole & 1) != 0;
+    std::int64_t nearest = whole;
+    if (rest > 0.5 || (rest == 0.5 && odd))
+        ++nearest;
+    else if (rest < -0.5 || (rest == -0.5 && odd))
+        --nearest;
+    // A number that rounds to zero keeps its sign, as -0.4 gives -0.
+    return nearest == 0 ? std::copysign(0.0, number) : static_cast<double>(nearest);
+}
+
+} // namespace detail
+
+// Arithmetic and comparison on numbers are written here, inline, since handlers compute with them
+// in every pass of their loops; only texts go out to the runtime.
+namespace detail {
+
+// A value as arithmetic takes it: Empty counts as Integer 0, a text as the Double it reads as.
+struct Operand {
+    Variant::Type type;
+    double number; // exact for every type, whole for Integer and Long
+};
+
+[[gnu::always_inline]] inline Operand operandOf(const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Empty:
+        return {Variant::Type::Integer, 0};
+    case Variant::Type::Text:
+        return {Variant::Type::Double, v.toNumber()};
+    default:
+        return {v.type(), v.toNumber()};
+    }
+}
+
+// The wider of the two in the order Integer, Long, Single, Double; a Single cannot hold every
+// Long, so the two together make a Double.
+[[gnu::always_inline]] inline Variant::Type widerType(Variant::Type a, Variant::Type b) {
+    using Type = Variant::Type;
+    if ((a == Type::Long && b == Type::Single) || (a == Type::Single && b == Type::Long)) return Type::Double;
+    return a < b ? b : a;
+}
+
+// Results widen instead of wrapping: Integer to Long to Double.
+[[gnu::always_inline]] inline Variant wholeResult(std::int64_t result, Variant::Type type) {
+    if (type == Variant::Type::Integer && std::in_range<std::int16_t>(result))
+        return Variant::integer(static_cast<std::int16_t>(result));
+    if (std::in_range<std::int32_t>(result)) return Variant::longValue(static_cast<std::int32_t>(result));
+    return Variant::doubleValue(static_cast<double>(result));
+}
+
+// Computed in double, which rounds a float operation's result exactly as float arithmetic would;
+// a result beyond the float range widens to Double.
+[[gnu::always_inline]] inline Variant singleResult(double result) {
+    if (std::abs(result) <= std::numeric_limits<float>::max()) return Variant::single(static_cast<float>(result));
+    return Variant::doubleValue(result);
+}
+
+template <class Operation>
+[[gnu::always_inline]] inline Variant arithmetic(const Variant& a, const Variant& b, Operation operation) {
+    const Operand x = operandOf(a);
+    const Operand y = operandOf(b);
+    const Variant::Type type = widerType(x.type, y.type);
+    if (type == Variant::Type::Integer || type == Variant::Type::Long)
+        return wholeResult(operation(static_cast<std::int64_t>(x.number), static_cast<std::int64_t>(y.number)), type);
+    if (type == Variant::Type::Single) return singleResult(operation(x.number, y.number));
+    return Variant::doubleValue(operation(x.number, y.number)); // Error 6 on overflow
+}
+
+// "+" joins, and comparisons compare bytes, when a text meets a text or an empty value.
+[[gnu::always_inline]] inline bool textual(const Variant& a, const Variant& b) {
+    using Type = Variant::Type;
+    const auto textOrEmpty = [](const Variant& v) { return v.type() == Type::Text || v.isEmpty(); };
+    return (a.type() == Type::Text || b.type() == Type::Text) && textOrEmpty(a) && textOrEmpty(b);
+}
+Variant joined(const Variant& a, const Variant& b);
+int compareTexts(const Variant& a, const Variant& b);
+
+// -1, 0 or 1 as a lies below, at or above b.
+[[gnu::always_inline]] inline int compare(const Variant& a, const Variant& b) {
+    if (textual(a, b)) [[unlikely]]
+        return compareTexts(a, b);
+    const double x = a.toNumber();
+    const double y = b.toNumber();
+    return (x > y) - (x < y);
+}
+
+} // namespace detail
+
+[[gnu::always_inline]] inline Variant operator+(const Variant& a, const Variant& b) {
+    if (detail::textual(a, b)) [[unlikely]]
+        return detail::joined(a, b);
+    return detail::arithmetic(a, b, [](auto x, auto y) { return x + y; });
+}
+[[gnu::always_inline]] inline Variant operator-(const Variant& a, const Variant& b) {
+    return detail::arithmetic(a, b, [](auto x, auto y) { return x - y; });
+}
+[[gnu::always_inline]] inline Variant operator*(const Variant& a, const Variant& b) {
+    return detail::arithmetic(a, b, [](auto x, auto y) { return x * y; });
+}
+[[gnu::always_inline]] inline Variant operator/(const Variant& a, const Variant& b) {
+    const detail::Operand x = detail::operandOf(a);
+    const detail::Operand y = detail::operandOf(b);
+    if (y.number == 0) [[unlikely]]
+        throw Error::divisionByZero(x.number);
+    const double quotient = x.number / y.number;
+    // Single precision is kept only where neither side brought more.
+    using Type = Variant::Type;
+    const auto narrow = [](Type t) { return t == Type::Integer || t == Type::Single; };
+    if (narrow(x.type) && narrow(y.type) && (x.type == Type::Single || y.type == Type::Single))
+        return detail::singleResult(quotient);
+    return Variant::doubleValue(quotient); // Error 6 on overflow
+}
 Variant operator-(const Variant& a);
 
-bool operator==(const Variant& a, const Variant& b);
-bool operator!=(const Variant& a, const Variant& b);
-bool operator<(const Variant& a, const Variant& b);
-bool operator>(const Variant& a, const Variant& b);
-bool operator<=(const Variant& a, const Variant& b);
-bool operator>=(const Variant& a, const Variant& b);
+[[gnu::always_inline]] inline bool operator==(const Variant& a, const Variant& b) { return detail::compare(a, b) == 0; }
+[[gnu::always_inline]] inline bool operator!=(const Variant& a, const Variant& b) { return detail::compare(a, b) != 0; }
+[[gnu::always_inline]] inline bool operator<(const Variant& a, const Variant& b) { return detail::compare(a, b) < 0; }
+[[gnu::always_inline]] inline bool operator>(const Variant& a, const Variant& b) { return detail::compare(a, b) > 0; }
+[[gnu::always_inline]] inline bool operator<=(const Variant& a, const Variant& b) { return detail::compare(a, b) <= 0; }
+[[gnu::always_inline]] inline bool operator>=(const Variant& a, const Variant& b) { return detail::compare(a, b) >= 0; }
+
+namespace detail {
+
+// The number rounded to a whole one (halves to even) within Whole's bounds, else Error 6 naming
+// the type.
+template <class Whole> [[gnu::always_inline]] inline Whole roundedWithin(const Variant& v, const char* type) {
+    // Integer and Long values are whole already.
+    if (v.type() == Variant::Type::Integer ||
+        (v.type() == Variant::Type::Long && sizeof(Whole) == sizeof(std::int32_t)))
+        return static_cast<Whole>(v.toNumber());
+    const double rounded = roundHalfEven(v.toNumber());
+    if (rounded < std::numeric_limits<Whole>::min() || rounded > std::numeric_limits<Whole>::max()) [[unlikely]]
+        overflowed(rounded, type);
+    return static_cast<Whole>(rounded);
+}
+
+} // namespace detail
+
+[[gnu::always_inline]] inline std::int16_t Variant::integerValue() const {
+    return detail::roundedWithin<std::int16_t>(*this, "an Integer");
+}
+[[gnu::always_inline]] inline std::int32_t Variant::longNumber() const {
+    return detail::roundedWithin<std::int32_t>(*this, "a Long");
+}
 
 namespace detail {
 // v as arithmetic takes it: Empty counts as Integer 0 and a text as the Double it reads as.
@@ -258,25 +411,6 @@ struct LeadingNumber {
     std::size_t length = 0;
 };
 LeadingNumber leadingNumber(std::string_view text);
-
-// Rounds halves to even without depending on the floating-point environment's rounding mode, and
-// without a call: every conversion to a whole number rounds so.
-inline double roundHalfEven(double number) {
-    // From 2 to the 52 on every double is whole, and so are infinities; NaN stays NaN.
-    constexpr double allWhole = 4503599627370496.0;
-    if (!(std::abs(number) < allWhole)) return number;
-    // Both exact below 2 to the 52: the whole part toward zero, and what is left, within (-1, 1).
-    const auto whole = static_cast<std::int64_t>(number);
-    const double rest = number - static_cast<double>(whole);
-    const bool odd = (whole & 1) != 0;
-    std::int64_t nearest = whole;
-    if (rest > 0.5 || (rest == 0.5 && odd))
-        ++nearest;
-    else if (rest < -0.5 || (rest == -0.5 && odd))
-        --nearest;
-    // A number that rounds to zero keeps its sign, as -0.4 gives -0.
-    return nearest == 0 ? std::copysign(0.0, number) : static_cast<double>(nearest);
-}
 
 } // namespace detail
 
