@@ -85,7 +85,7 @@ Variant paletteColor(const Variant& n) {
     return Variant::longValue(red | green << 8 | blue << 16);
 }
 
-Variant nextRandom() { return Variant::single(detail::currentRun().random.next()); }
+Variant nextRandom() { return detail::Fitting::number(Type::Single, detail::currentRun().random.next()); }
 
 CountedLoop::CountedLoop(const Variant& first, const Variant& last, const Variant& step)
     : counter_(detail::numericOperand(first)), last_(detail::numericOperand(last)), step_(detail::numericOperand(step)),

@@ -132,7 +132,12 @@ void SurfaceCore::show(const QRect& pixels) {
     noteProgramActed();
     // Drawing that waits already has its frame on the way.
     const bool due = !waiting_.isEmpty();
-    waiting_ |= pixels;
+    // A dot adds its square to drawing that waits, without a call into Qt for the union.
+    if (due && !pixels.isEmpty())
+        waiting_.setCoords(std::min(waiting_.left(), pixels.left()), std::min(waiting_.top(), pixels.top()),
+                           std::max(waiting_.right(), pixels.right()), std::max(waiting_.bottom(), pixels.bottom()));
+    else
+        waiting_ |= pixels;
     if (due || frame_.isActive()) return;
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : FrameMilliseconds;
     frame_.start(static_cast<int>(std::max<qint64>(0, FrameMilliseconds - since)));

@@ -61,7 +61,7 @@ template <std::floating_point Number> [[gnu::always_inline]] inline Number whole
     case Variant::Type::Long:
         return x;
     case Variant::Type::Single: // exact: a Single's own value
-        return Variant::single(detail::wholeBelow(static_cast<float>(x.toNumber())));
+        return detail::Fitting::number(Variant::Type::Single, detail::wholeBelow(static_cast<float>(x.toNumber())));
     default: // a Double, or the Double a text reads as
         return Variant::doubleValue(detail::wholeBelow(x.toNumber()));
     }

@@ -66,6 +66,7 @@ class Variant;
 namespace detail {
 // Error 6 for a number that the type cannot hold, kept out of the callers' way.
 [[noreturn]] void overflowed(double value, const char* type);
+struct Fitting;
 } // namespace detail
 
 // What the runtime's properties look like from here: a value type and a getter, of a value that
@@ -156,11 +157,8 @@ public:
 
     // When the type must be forced rather than chosen from the value.
     static Variant integer(std::int16_t number) { return Variant(number); }
-    static Variant longValue(std::int32_t number) {
-        Variant v;
-        v.becomeNumber(Type::Long, number); // forced: the constructor would pick Integer for a small value
-        return v;
-    }
+    // Forced: the constructor would pick Integer for a small value.
+    static Variant longValue(std::int32_t number) { return Variant(Type::Long, number); }
     static Variant single(float number) { return Variant(number); }
     static Variant doubleValue(double number) { return Variant(number); }
     static Variant text(std::string text) { return Variant(std::move(text)); }
@@ -189,6 +187,10 @@ public:
     }
 
 private:
+    friend struct detail::Fitting;
+    // A number that fits its type already.
+    Variant(Type type, double number) noexcept : type_(type), number_(number) {}
+
     // A number of any of the four types is exact as a double; Empty keeps 0.
     void becomeNumber(Type type, double number) noexcept {
         if (type_ == Type::Text) text_.~basic_string();
@@ -227,6 +229,14 @@ namespace detail {
 
 } // namespace detail
 
+namespace detail {
+// A variant of a number known to fit its type, without the public constructors' checks: the
+// results of arithmetic and the runtime's own numbers.
+struct Fitting {
+    static Variant number(Variant::Type type, double number) noexcept { return Variant(type, number); }
+};
+} // namespace detail
+
 // Arithmetic and comparison on numbers are written here, inline, since handlers compute with them
 // in every pass of their loops; only texts go out to the runtime.
 namespace detail {
@@ -259,15 +269,16 @@ struct Operand {
 // Results widen instead of wrapping: Integer to Long to Double.
 [[gnu::always_inline]] inline Variant wholeResult(std::int64_t result, Variant::Type type) {
     if (type == Variant::Type::Integer && std::in_range<std::int16_t>(result))
-        return Variant::integer(static_cast<std::int16_t>(result));
-    if (std::in_range<std::int32_t>(result)) return Variant::longValue(static_cast<std::int32_t>(result));
-    return Variant::doubleValue(static_cast<double>(result));
+        return Fitting::number(Variant::Type::Integer, static_cast<double>(result));
+    if (std::in_range<std::int32_t>(result)) return Fitting::number(Variant::Type::Long, static_cast<double>(result));
+    return Fitting::number(Variant::Type::Double, static_cast<double>(result)); // whole numbers of 64 bits at most
 }
 
 // Computed in double, which rounds a float operation's result exactly as float arithmetic would;
 // a result beyond the float range widens to Double.
 [[gnu::always_inline]] inline Variant singleResult(double result) {
-    if (std::abs(result) <= std::numeric_limits<float>::max()) return Variant::single(static_cast<float>(result));
+    if (std::abs(result) <= std::numeric_limits<float>::max())
+        return Fitting::number(Variant::Type::Single, static_cast<float>(result));
     return Variant::doubleValue(result);
 }
 
