@@ -217,6 +217,8 @@ namespace detail {
     // Both exact below 2 to the 52: the whole part toward zero, and what is left, within (-1, 1).
     const auto whole = static_cast<std::int64_t>(number);
     const double rest = number - static_cast<double>(whole);
+    // Whole already, as most numbers rounded are (a zero keeps its sign).
+    if (rest == 0) return number;
     const bool odd = (whole & 1) != 0;
     std::int64_t nearest = whole;
     if (rest > 0.5 || (rest == 0.5 && odd))
