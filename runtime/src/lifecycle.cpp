@@ -307,8 +307,8 @@ void endProgram() {
 namespace {
 
 int pumpOnce() {
+    stopIfEnding();
     Run& run = currentRun();
-    if (run.ending) throw EndRequest{};
     // A loop that has done nothing since the last call would only spin until the next event,
     // using a whole core: then the pump waits for that event. Only an event can change what
     // the program does next, and it is handled the moment it comes.
@@ -319,8 +319,8 @@ int pumpOnce() {
         NestedLoop loop{nullptr};
         QCoreApplication::processEvents(rest ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
-    if (run.ending) throw EndRequest{};
-    const int count = static_cast<int>(run.loaded.size());
+    stopIfEnding();
+    const int count = loadedFormCount();
     // A pass that ran handlers is traced after their lines; a pass that found nothing is not.
     if (traceOn && run.handlersBegun != begun) [[unlikely]]
         traceLine("pumpEvents() -> " + std::to_string(count));

@@ -287,14 +287,9 @@ std::string Variant::toText() const {
 namespace detail {
 
 Variant numericOperand(const Variant& v) {
-    switch (v.type()) {
-    case Type::Empty:
-        return Variant::integer(0);
-    case Type::Text:
-        return Variant::doubleValue(v.toNumber());
-    default:
-        return v;
-    }
+    const Operand x = operandOf(v);
+    // A text's number is checked as any Double is; the others fit their types already.
+    return v.type() == Type::Text ? Variant::doubleValue(x.number) : Fitting::number(x.type, x.number);
 }
 
 Variant toType(const Variant& v, Variant::Type kind) {

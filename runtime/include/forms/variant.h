@@ -229,19 +229,14 @@ namespace detail {
     return nearest == 0 ? std::copysign(0.0, number) : static_cast<double>(nearest);
 }
 
-} // namespace detail
-
-namespace detail {
 // A variant of a number known to fit its type, without the public constructors' checks: the
 // results of arithmetic and the runtime's own numbers.
 struct Fitting {
     static Variant number(Variant::Type type, double number) noexcept { return Variant(type, number); }
 };
-} // namespace detail
 
 // Arithmetic and comparison on numbers are written here, inline, since handlers compute with them
 // in every pass of their loops; only texts go out to the runtime.
-namespace detail {
 
 // A value as arithmetic takes it: Empty counts as Integer 0, a text as the Double it reads as.
 struct Operand {
